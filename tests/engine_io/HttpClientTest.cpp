@@ -1,0 +1,301 @@
+// The HTTP client against a small HTTP/1.1 server on the loopback interface, started by the
+// test: real sockets and a real libcurl transfer. The owner's loop is imitated by calling
+// deliverCompleted() every few milliseconds, like a frame loop.
+#include "engine/io/HttpClient.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/io/ImageCodec.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using engine::HttpClient;
+using engine::HttpOutcome;
+using engine::HttpResponse;
+
+// Serves a few fixed paths; every connection gets its own thread, joined on destruction.
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    EXPECT_EQ(listen(listener_, 16), 0);
+    acceptor_ = std::thread([this] { acceptLoop(); });
+  }
+
+  ~LoopbackServer() {
+    stopping_ = true;
+    acceptor_.join();
+    for (auto& connection : connections_) connection.join();
+    close(listener_);
+  }
+
+  /// The address of a path on this server.
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  /// Serves `body` at `path` with the given status and content type.
+  void serve(const std::string& path, int status, std::string body, std::string type = "text/plain") {
+    const std::lock_guard lock(mutex_);
+    routes_[path] = Route{status, std::move(body), std::move(type)};
+  }
+
+ private:
+  struct Route {
+    int status;
+    std::string body;
+    std::string type;
+  };
+
+  void acceptLoop() {
+    while (!stopping_) {
+      pollfd waiting{listener_, POLLIN, 0};
+      if (poll(&waiting, 1, 20) <= 0) continue;
+      const int connection = accept(listener_, nullptr, nullptr);
+      if (connection >= 0) connections_.emplace_back([this, connection] { answer(connection); });
+    }
+  }
+
+  void answer(int connection) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      request.append(buffer, std::size_t(got));
+    }
+    const std::size_t pathStart = request.find(' ') + 1;
+    const std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
+    if (path == "/slow") {
+      sendAll(connection, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+      for (int waited = 0; waited < 300 && !stopping_; ++waited) std::this_thread::sleep_for(10ms);
+    } else if (path == "/chunked-big") {
+      // No Content-Length: only counting the bytes as they arrive can stop this one.
+      sendAll(connection, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+      const std::string chunk = "10000\r\n" + std::string(0x10000, 'z') + "\r\n";
+      for (int k = 0; k < 64 && !stopping_ && sendAll(connection, chunk); ++k) {
+      }
+    } else if (path == "/redirect") {
+      sendAll(connection, "HTTP/1.1 302 Found\r\nLocation: /picture.png\r\nContent-Length: 0\r\n\r\n");
+    } else if (path == "/redirect-to-file") {
+      sendAll(connection, "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n\r\n");
+    } else {
+      Route route{404, "not here", "text/plain"};
+      {
+        const std::lock_guard lock(mutex_);
+        if (routes_.count(path) != 0) route = routes_[path];
+      }
+      sendAll(connection, "HTTP/1.1 " + std::to_string(route.status) + " X\r\nContent-Type: " + route.type +
+                              "\r\nContent-Length: " + std::to_string(route.body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + route.body);
+    }
+    close(connection);
+  }
+
+  static bool sendAll(int connection, const std::string& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+      const ssize_t now = send(connection, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+      if (now <= 0) return false;
+      sent += std::size_t(now);
+    }
+    return true;
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::thread acceptor_;
+  std::vector<std::thread> connections_;  // touched by the acceptor thread only until it is joined
+  std::mutex mutex_;
+  std::map<std::string, Route> routes_;
+};
+
+// Fetches one address and pumps deliverCompleted() like a frame loop until its callback ran.
+HttpResponse fetch(HttpClient& client, const std::string& url) {
+  std::optional<HttpResponse> result;
+  std::thread::id callbackThread;
+  client.get(url, [&](HttpResponse response) {
+    callbackThread = std::this_thread::get_id();
+    result = std::move(response);
+  });
+  EXPECT_FALSE(result.has_value()) << "delivered inside get()";
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!result && std::chrono::steady_clock::now() < deadline) {
+    client.deliverCompleted();
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_TRUE(result.has_value()) << "no result for " << url;
+  EXPECT_EQ(callbackThread, std::this_thread::get_id());
+  return result.value_or(HttpResponse{});
+}
+
+std::string bodyText(const HttpResponse& response) { return {response.body.begin(), response.body.end()}; }
+
+std::string pngFile() {
+  const std::vector<std::uint8_t> rgba(4 * 3 * 4, 90);
+  const auto png = engine::encodePng(4, 3, rgba);
+  return {png.begin(), png.end()};
+}
+
+TEST(HttpClient, FetchesAPictureAndFollowsRedirects) {
+  LoopbackServer server;
+  server.serve("/picture.png", 200, pngFile(), "image/png");
+  HttpClient client;
+  for (const char* path : {"/picture.png", "/redirect"}) {
+    SCOPED_TRACE(path);
+    const HttpResponse response = fetch(client, server.url(path));
+    EXPECT_TRUE(response.ok()) << response.error;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.contentType, "image/png");
+    EXPECT_EQ(response.error, "");
+    EXPECT_EQ(engine::decodeImage(response.body).width, 4);
+  }
+  EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST(HttpClient, ErrorStatusesAreNotOk) {
+  LoopbackServer server;
+  server.serve("/gone", 410, "gone");
+  HttpClient client;
+  const HttpResponse missing = fetch(client, server.url("/missing"));
+  EXPECT_EQ(missing.outcome, HttpOutcome::HttpError);
+  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(bodyText(missing), "not here");
+  EXPECT_NE(missing.error.find("404"), std::string::npos) << missing.error;
+  EXPECT_EQ(fetch(client, server.url("/gone")).status, 410);
+}
+
+TEST(HttpClient, SlowServersTimeOut) {
+  LoopbackServer server;
+  HttpClient client(engine::HttpOptions{.timeout = 300ms});
+  const auto start = std::chrono::steady_clock::now();
+  const HttpResponse response = fetch(client, server.url("/slow"));
+  EXPECT_EQ(response.outcome, HttpOutcome::Timeout) << response.error;
+  EXPECT_TRUE(response.body.empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);  // not the server's 3 s
+}
+
+TEST(HttpClient, BodiesOverTheLimitAreRefused) {
+  LoopbackServer server;
+  server.serve("/big", 200, std::string(300000, 'b'));
+  server.serve("/fits", 200, std::string(100000, 'f'));
+  HttpClient client(engine::HttpOptions{.maxBodyBytes = 100000});
+  EXPECT_EQ(fetch(client, server.url("/fits")).body.size(), 100000u);
+  for (const char* path : {"/big", "/chunked-big"}) {
+    SCOPED_TRACE(path);
+    const HttpResponse response = fetch(client, server.url(path));
+    EXPECT_EQ(response.outcome, HttpOutcome::TooLarge) << response.error;
+    EXPECT_TRUE(response.body.empty());
+  }
+}
+
+TEST(HttpClient, OnlyHttpAndHttpsAreFetched) {
+  LoopbackServer server;
+  HttpClient client;
+  for (const std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "",
+                                "127.0.0.1/picture.png", "dict://127.0.0.1:11211/stats"}) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(fetch(client, url).outcome, HttpOutcome::BadUrl);
+  }
+  const HttpResponse redirected = fetch(client, server.url("/redirect-to-file"));
+  EXPECT_FALSE(redirected.ok());
+  EXPECT_TRUE(redirected.body.empty());
+  EXPECT_EQ(fetch(client, "HTTP://127.0.0.1:1/").outcome, HttpOutcome::NetworkError);  // scheme case ignored
+}
+
+TEST(HttpClient, ClosedPortIsANetworkError) {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);  // nobody listens on this port now
+  HttpClient client;
+  const HttpResponse response = fetch(client, "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+  EXPECT_EQ(response.outcome, HttpOutcome::NetworkError);
+  EXPECT_EQ(response.status, 0);
+  EXPECT_FALSE(response.error.empty());
+}
+
+TEST(HttpClient, CancelledAndUndeliveredCallbacksNeverRun) {
+  LoopbackServer server;
+  server.serve("/fast", 200, "fast");
+  bool cancelledRan = false;
+  bool fastRan = false;
+  {
+    HttpClient client;
+    const auto slow = client.get(server.url("/slow"), [&](HttpResponse) { cancelledRan = true; });
+    EXPECT_TRUE(client.cancel(slow));
+    EXPECT_FALSE(client.cancel(slow));
+    EXPECT_EQ(fetch(client, server.url("/fast")).status, 200);
+    client.get(server.url("/slow"), [&](HttpResponse) { fastRan = true; });
+    EXPECT_EQ(client.pendingCount(), 1u);
+    // Leaving the scope destroys the client with a transfer in flight: it must abort and join.
+  }
+  EXPECT_FALSE(cancelledRan);
+  EXPECT_FALSE(fastRan);
+}
+
+TEST(HttpClient, ManyRequestsAtOnceAllComplete) {
+  LoopbackServer server;
+  HttpClient client;
+  std::map<int, std::string> bodies;
+  for (int i = 0; i < 20; ++i) {
+    server.serve("/n" + std::to_string(i), 200, "body " + std::to_string(i));
+    client.get(server.url("/n" + std::to_string(i)), [&, i](HttpResponse response) { bodies[i] = bodyText(response); });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (client.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    client.deliverCompleted();
+    std::this_thread::sleep_for(2ms);
+  }
+  ASSERT_EQ(bodies.size(), 20u);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(bodies[i], "body " + std::to_string(i));
+}
+
+TEST(HttpClient, AThrowingCallbackKeepsTheOtherResults) {
+  LoopbackServer server;
+  server.serve("/a", 200, "a");
+  server.serve("/b", 200, "b");
+  HttpClient client;
+  int delivered = 0;
+  client.get(server.url("/a"), [&](HttpResponse) {
+    ++delivered;
+    throw std::runtime_error("callback failed");
+  });
+  client.get(server.url("/b"), [&](HttpResponse) { ++delivered; });
+  bool thrown = false;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (client.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    try {
+      client.deliverCompleted();
+    } catch (const std::runtime_error&) {
+      thrown = true;
+    }
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(delivered, 2);
+}
+
+}  // namespace
