@@ -171,7 +171,8 @@ JsonDocument::JsonDocument(std::string_view text) {
   checkNestingDepth(text);
   try {
     tree_ = std::make_unique<Json>(Json::parse(text));
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {
+    // parse_error for malformed text; out_of_range for numbers beyond double (1e400).
     throw JsonSyntaxError(std::string("invalid JSON: ") + error.what());
   }
 }

@@ -36,7 +36,8 @@
 //   what its value type takes.
 // - A text that is not one JSON value (empty, malformed, trailing garbage, invalid UTF-8 in
 //   a string) throws JsonSyntaxError, as does nesting deeper than kMaxJsonDepth arrays and
-//   objects, which is refused before anything is built.
+//   objects, which is refused before anything is built, and a number beyond the range of
+//   double (1e400), wherever it stands.
 //
 // Supported field types: bool, std::int32_t, std::int64_t, float, double, std::string,
 // records, and std::vector / std::optional of any of these (nested as deep as needed).

@@ -157,7 +157,8 @@ TEST(JsonRecord, IntegralNumbersInEveryNotation) {
 
 TEST(JsonRecord, TextsThatAreNotJsonAreSyntaxErrors) {
   for (const char* text : {"", " ", "{", R"({"id": "a",})", R"({"id": 'a'})", "{} {}", "nul",
-                           "{\"id\": \"\xC3\x28\"}", R"({"capacity": 01})"}) {
+                           "{\"id\": \"\xC3\x28\"}", R"({"capacity": 01})",
+                           R"({"unknown": 8888888888e888888})", R"({"topLat": -1e400})"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(parseRecord<PlaceRo>(text), JsonSyntaxError);
     EXPECT_FALSE(engine::tryParseRecord<PlaceRo>(text).has_value());
