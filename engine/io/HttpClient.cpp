@@ -144,7 +144,9 @@ class HttpClient::Worker {
         incoming.swap(incoming_);
         cancelled.swap(cancelled_);
       }
-      for (auto& [id, url] : incoming) transfers.push_back(begin(id, std::move(url)));
+      for (auto& [id, url] : incoming) {
+        if (auto transfer = begin(id, std::move(url))) transfers.push_back(std::move(transfer));
+      }
       for (RequestId id : cancelled) {
         std::erase_if(transfers, [&](const std::unique_ptr<Transfer>& transfer) {
           if (transfer->id != id) return false;
@@ -161,12 +163,19 @@ class HttpClient::Worker {
     for (auto& transfer : transfers) end(*transfer);
   }
 
+  // Starts a transfer; null when libcurl cannot make one, whose failure is then queued.
   std::unique_ptr<Transfer> begin(RequestId id, std::string url) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
     transfer->maxBodyBytes = options_.maxBodyBytes;
     transfer->response.url = std::move(url);
     CURL* easy = curl_easy_init();
+    if (easy == nullptr) {
+      transfer->response.error = "libcurl cannot create a transfer for " + transfer->response.url;
+      const std::lock_guard lock(mutex_);
+      finished_.emplace_back(id, std::move(transfer->response));
+      return nullptr;
+    }
     transfer->easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, transfer->response.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);

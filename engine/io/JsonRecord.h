@@ -201,7 +201,9 @@ class JsonDocument {
   /// An empty document (null root) to build into.
   JsonDocument();
   ~JsonDocument();
+  /// Takes over another document's tree.
   JsonDocument(JsonDocument&&) noexcept;
+  /// Takes over another document's tree.
   JsonDocument& operator=(JsonDocument&&) noexcept;
   /// The root value.
   JsonIn root() const;
@@ -214,10 +216,12 @@ class JsonDocument {
   std::unique_ptr<nlohmann::json> tree_;
 };
 
+/// True for std::vector.
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+/// True for std::optional.
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
@@ -226,6 +230,7 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 void readValue(JsonIn in, const JsonPath& path, T& out);
 
+/// Reads the declared fields of a record from an object; other keys are never looked at.
 template <class T>
 void readRecord(JsonIn in, const JsonPath& path, T& out) {
   if (!in.isObject()) in.typeError(path, "an object");
@@ -237,6 +242,7 @@ void readRecord(JsonIn in, const JsonPath& path, T& out) {
   });
 }
 
+/// Reads an array; null elements stay default-constructed.
 template <class T>
 void readVector(JsonIn in, const JsonPath& path, std::vector<T>& out) {
   if (!in.isArray()) in.typeError(path, "an array");
@@ -269,6 +275,7 @@ void readValue(JsonIn in, const JsonPath& path, T& out) {
   }
 }
 
+/// Writes a value, a record, a vector or an optional into `out`.
 template <class T>
 void writeValue(JsonOut out, const T& value) {
   if constexpr (Record<T>) {
