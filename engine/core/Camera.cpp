@@ -11,9 +11,7 @@
 
 namespace engine {
 
-Camera::~Camera() {
-  if (&sceneObject()) engine().unregisterCamera(*this);
-}
+Camera::~Camera() { engine().unregisterCamera(*this); }
 
 void Camera::awake() { engine().registerCamera(*this); }
 
