@@ -25,6 +25,20 @@ struct Texture {
   void markChanged() { ++version; }
   /// True when the texture holds pixels.
   bool valid() const { return width > 0 && height > 0 && rgba.size() == std::size_t(width) * height * 4; }
+
+  /// A texture of the given size with every pixel transparent black.
+  static Texture blank(std::string name, int width, int height) {
+    Texture texture;
+    texture.name = std::move(name);
+    texture.width = width;
+    texture.height = height;
+    texture.rgba.assign(std::size_t(width) * height * 4, 0);
+    return texture;
+  }
+  /// The four bytes (r, g, b, a) of the pixel in column x of row y.
+  std::uint8_t* pixel(int x, int y) { return rgba.data() + (std::size_t(y) * width + x) * 4; }
+  /// The four bytes (r, g, b, a) of the pixel in column x of row y.
+  const std::uint8_t* pixel(int x, int y) const { return rgba.data() + (std::size_t(y) * width + x) * 4; }
 };
 
 }  // namespace engine

@@ -1,0 +1,137 @@
+// Lookup order for every kind: what is already held, then the built-in catalogue (made now
+// and kept), else missing. Aliases of built-in names resolve to the same object.
+#include "engine/resources/ResourceStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/resources/BuiltInResources.h"
+
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+std::string inQuotes(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+}  // namespace
+
+ResourceStore::ResourceStore(ResourceOptions options) : fonts_(std::move(options.fontFolders)) {}
+
+ResourceStore::~ResourceStore() = default;
+
+const GlyphRasterizer& ResourceStore::iconFont() {
+  if (!iconFont_) iconFont_ = std::make_unique<GlyphRasterizer>(fontPath(FontLocator::kIcons));
+  return *iconFont_;
+}
+
+BuildContext ResourceStore::buildContext() {
+  return {[this]() -> const GlyphRasterizer& { return iconFont(); },
+          [this](std::string_view other) { return sharedTexture(other); }};
+}
+
+std::shared_ptr<Texture> ResourceStore::lookUpTexture(std::string_view name) {
+  const std::string_view canonical = canonicalName(name);
+  if (auto held = textures_.find(canonical); held != textures_.end()) return held->second;
+  const BuiltInResource* builtIn = findBuiltIn(canonical);
+  if (!builtIn || !builtIn->makeTextures) return nullptr;
+  const BuildContext context = buildContext();
+  for (Texture& made : builtIn->makeTextures(canonical, context)) {
+    std::string madeName = made.name;
+    textures_.try_emplace(std::move(madeName), std::make_shared<Texture>(std::move(made)));
+  }
+  const auto held = textures_.find(canonical);
+  return held == textures_.end() ? nullptr : held->second;
+}
+
+const Sprite* ResourceStore::lookUpSprite(std::string_view name) {
+  const std::string_view canonical = canonicalName(name);
+  if (auto held = sprites_.find(canonical); held != sprites_.end()) return held->second.get();
+  std::shared_ptr<Texture> texture = lookUpTexture(canonical);
+  if (!texture) return nullptr;
+  auto sprite = std::make_unique<Sprite>(Sprite::whole(texture, std::string(canonical)));
+  if (const BuiltInResource* builtIn = findBuiltIn(canonical)) sprite->border = builtIn->border;
+  return sprites_.emplace(std::string(canonical), std::move(sprite)).first->second.get();
+}
+
+Material* ResourceStore::lookUpMaterial(std::string_view name) {
+  if (auto held = materials_.find(name); held != materials_.end()) return held->second.get();
+  const BuiltInResource* builtIn = findBuiltIn(name);
+  if (!builtIn || !builtIn->makeMaterial) return nullptr;
+  const BuildContext context = buildContext();
+  auto material = std::make_unique<Material>(builtIn->makeMaterial(context));
+  return materials_.emplace(std::string(name), std::move(material)).first->second.get();
+}
+
+std::string ResourceStore::missingMessage(std::string_view name, ResourceKind kind) const {
+  const bool heldAsOther = textures_.count(name) || sprites_.count(name) || materials_.count(name) || findBuiltIn(name);
+  if (heldAsOther) return "Resource " + inQuotes(name) + " is not a " + std::string(resourceKindName(kind));
+  return "Resource not found: " + inQuotes(name) + " (" + std::string(resourceKindName(kind)) + ")";
+}
+
+const Texture* ResourceStore::findTexture(std::string_view name) { return sharedTexture(name).get(); }
+
+std::shared_ptr<const Texture> ResourceStore::sharedTexture(std::string_view name) {
+  std::shared_ptr<Texture> texture = lookUpTexture(name);
+  if (!texture) Log::warning(missingMessage(name, ResourceKind::Texture));
+  return texture;
+}
+
+const Texture& ResourceStore::texture(std::string_view name) {
+  if (const std::shared_ptr<Texture> texture = lookUpTexture(name)) return *texture;
+  throw ResourceNotFound(std::string(name), ResourceKind::Texture, missingMessage(name, ResourceKind::Texture));
+}
+
+const Sprite* ResourceStore::findSprite(std::string_view name) {
+  const Sprite* sprite = lookUpSprite(name);
+  if (!sprite) Log::warning(missingMessage(name, ResourceKind::Sprite));
+  return sprite;
+}
+
+const Sprite& ResourceStore::sprite(std::string_view name) {
+  if (const Sprite* sprite = lookUpSprite(name)) return *sprite;
+  throw ResourceNotFound(std::string(name), ResourceKind::Sprite, missingMessage(name, ResourceKind::Sprite));
+}
+
+Material* ResourceStore::findMaterial(std::string_view name) {
+  Material* material = lookUpMaterial(name);
+  if (!material) Log::warning(missingMessage(name, ResourceKind::Material));
+  return material;
+}
+
+Material& ResourceStore::material(std::string_view name) {
+  if (Material* material = lookUpMaterial(name)) return *material;
+  throw ResourceNotFound(std::string(name), ResourceKind::Material, missingMessage(name, ResourceKind::Material));
+}
+
+std::filesystem::path ResourceStore::fontPath(std::string_view name) {
+  if (auto held = fontPaths_.find(name); held != fontPaths_.end()) return held->second;
+  std::filesystem::path path = fonts_.find(name);
+  fontPaths_.emplace(std::string(name), path);
+  return path;
+}
+
+void ResourceStore::requireFreeName(const std::string& name) const {
+  if (name.empty()) throw std::invalid_argument("A resource needs a name");
+  if (textures_.count(name) || sprites_.count(name) || materials_.count(name) || findBuiltIn(name)) {
+    throw std::invalid_argument("Resource " + inQuotes(name) + " exists already");
+  }
+}
+
+const Texture& ResourceStore::addTexture(Texture texture) {
+  requireFreeName(texture.name);
+  std::string name = texture.name;
+  return *textures_.emplace(std::move(name), std::make_shared<Texture>(std::move(texture))).first->second;
+}
+
+const Sprite& ResourceStore::addSprite(Sprite sprite) {
+  requireFreeName(sprite.name);
+  std::string name = sprite.name;
+  return *sprites_.emplace(std::move(name), std::make_unique<Sprite>(std::move(sprite))).first->second;
+}
+
+Material& ResourceStore::addMaterial(Material material) {
+  requireFreeName(material.name);
+  std::string name = material.name;
+  return *materials_.emplace(std::move(name), std::make_unique<Material>(std::move(material))).first->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// Resources by name: textures, normal maps, sprites, materials and font files.
+//
+// The store owns every resource it hands out and keeps it until it is destroyed, so pointers
+// and references it returns stay valid for its lifetime (an area reload keeps the store).
+// Built-in resources (BuiltInResources.h) are made in code on first lookup and cached: nothing
+// is read from disk except the icon font (for icons) and the font files asked for by name, so
+// start-up pays only for what the map actually loads, and tests need no asset files. The four
+// ground texture pairs are the costly part (see the resources benchmark).
+//
+// Two ways to look up: find*() returns null for a missing name and writes a warning to the
+// engine's log, for lookups whose absence the caller handles (a brand without a logo shows no
+// logo); texture(), sprite(), material() throw ResourceNotFound, for names that must exist.
+//
+// Sprites: a name registered as a sprite gives that sprite; any other texture (built-in or
+// added) can be looked up as a sprite too and is then shown whole, pivot in the centre.
+// The store is used from the main thread only.
+#pragma once
+
+#include "engine/resources/BuiltInResources.h"
+#include "engine/resources/FontLocator.h"
+#include "engine/resources/GlyphRasterizer.h"
+#include "engine/resources/Material.h"
+#include "engine/resources/ResourceError.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Texture.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Where the store looks for files.
+struct ResourceOptions {
+  std::vector<std::filesystem::path> fontFolders = FontLocator::defaultFolders();  ///< searched for font files
+};
+
+/// Owner of the engine's named resources.
+class ResourceStore {
+ public:
+  /// An empty store; built-in resources are made when first looked up.
+  explicit ResourceStore(ResourceOptions options = {});
+  ~ResourceStore();
+  ResourceStore(const ResourceStore&) = delete;
+  ResourceStore& operator=(const ResourceStore&) = delete;
+
+  /// The texture of that name, or null (with a warning in the log).
+  const Texture* findTexture(std::string_view name);
+  /// The texture of that name; throws ResourceNotFound.
+  const Texture& texture(std::string_view name);
+  /// The texture of that name as a shared pointer, for holders such as sprites and materials;
+  /// null (with a warning in the log) when missing.
+  std::shared_ptr<const Texture> sharedTexture(std::string_view name);
+
+  /// The sprite of that name (or a whole-texture sprite of a texture of that name), or null
+  /// (with a warning in the log).
+  const Sprite* findSprite(std::string_view name);
+  /// The sprite of that name; throws ResourceNotFound.
+  const Sprite& sprite(std::string_view name);
+
+  /// The material of that name, or null (with a warning in the log) when the name is missing
+  /// or names a resource that is not a material. Materials are shared and may be changed.
+  Material* findMaterial(std::string_view name);
+  /// The material of that name; throws ResourceNotFound.
+  Material& material(std::string_view name);
+
+  /// Path of a font file by font name (FontLocator::kSans, kSansBold, kIcons); throws
+  /// ResourceNotFound naming the folders searched when the file is missing.
+  std::filesystem::path fontPath(std::string_view name);
+
+  /// Adds a texture under its name (logos, pictures the host supplies); throws
+  /// std::invalid_argument when the name is taken (built-in or added), so that pointers
+  /// already handed out never change.
+  const Texture& addTexture(Texture texture);
+  /// Adds a sprite under its name; throws std::invalid_argument when the name is taken.
+  const Sprite& addSprite(Sprite sprite);
+  /// Adds a material under its name; throws std::invalid_argument when the name is taken.
+  Material& addMaterial(Material material);
+
+ private:
+  std::shared_ptr<Texture> lookUpTexture(std::string_view name);
+  const Sprite* lookUpSprite(std::string_view name);
+  Material* lookUpMaterial(std::string_view name);
+  std::string missingMessage(std::string_view name, ResourceKind kind) const;
+  void requireFreeName(const std::string& name) const;
+  const GlyphRasterizer& iconFont();
+  BuildContext buildContext();
+
+  FontLocator fonts_;
+  std::unique_ptr<GlyphRasterizer> iconFont_;
+  std::map<std::string, std::filesystem::path, std::less<>> fontPaths_;
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+  std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
+  std::map<std::string, std::unique_ptr<Material>, std::less<>> materials_;
+};
+
+}  // namespace engine
