@@ -7,6 +7,8 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/ShapeTextures.h"
 
+#include "tests/engine_resources/SharedStoreTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,19 +20,7 @@
 
 namespace engine {
 namespace {
-
-class GeneratedTexturesTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { store_ = new ResourceStore(); }
-  static void TearDownTestSuite() {
-    delete store_;
-    store_ = nullptr;
-  }
-  static ResourceStore& store() { return *store_; }
-
- private:
-  static inline ResourceStore* store_ = nullptr;
-};
+using GeneratedTexturesTest = SharedStoreTest;
 
 const std::vector<std::string> kGroundNames{"snow",  "snow_NRM2", "forest_texture3", "forest_texture_NRM",
                                             "water", "water_NRM", "city",            "city_NRM"};

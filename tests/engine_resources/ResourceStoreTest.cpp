@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+#include "tests/engine_resources/SharedStoreTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,19 +15,7 @@
 namespace engine {
 namespace {
 
-/// One store for the whole suite: building the ground textures once keeps the suite quick.
-class ResourceStoreTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { store_ = new ResourceStore(); }
-  static void TearDownTestSuite() {
-    delete store_;
-    store_ = nullptr;
-  }
-  static ResourceStore& store() { return *store_; }
-
- private:
-  static inline ResourceStore* store_ = nullptr;
-};
+using ResourceStoreTest = SharedStoreTest;
 
 /// Collects the warnings written while it lives.
 class LogCapture {
