@@ -1,0 +1,324 @@
+// Base64 shape test, unpacking, and the direct reader of the plain grid JSON.
+//
+// The reader is a small recursive-descent scan over one JSON object that accepts only the plain
+// form and gives up (nullopt) at the first thing outside it, so it never has to reproduce the
+// record mapper's rules for the rare forms: those texts go to the mapper itself.
+#include "terrain/ElevationPayload.h"
+
+#include "engine/io/Base64.h"
+#include "engine/io/Gzip.h"
+#include "engine/io/Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string>
+
+namespace skimap {
+namespace {
+
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool isBase64Character(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Unknown members may hold numbers of at most this many characters (no exponent): short enough
+// that the mapper can never find them out of range.
+constexpr std::size_t kLongestSkippedNumber = 20;
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+std::uint64_t loadWord(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Bit 7 set in each byte of the word that is a comma (exact: no borrow crosses bytes).
+std::uint64_t commaFlags(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+  const std::uint64_t x = word ^ 0x2c2c2c2c2c2c2c2cull;  // a comma becomes a zero byte
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Number of commas in [begin, end): the flags of each word summed by one multiplication.
+std::size_t countCommas(const char* begin, const char* end) {
+  std::size_t count = 0;
+  const char* at = begin;
+  for (; end - at >= 8; at += 8) count += static_cast<std::size_t>(((commaFlags(loadWord(at)) >> 7) * 0x0101010101010101ull) >> 56);
+  for (; at != end; ++at) count += *at == ',' ? 1 : 0;
+  return count;
+}
+
+// Writes the address of every comma in [begin, end) to `out` (room for end - begin + 2
+// entries) and returns how many there are. The first two commas of a word are written
+// without a branch on how many the word holds, which keeps the loop free of mispredictions
+// for the usual four to seven characters per element.
+std::size_t findCommas(const char* begin, const char* end, const char** out) {
+  std::size_t n = 0;
+  const char* at = begin;
+  for (; end - at >= 8; at += 8) {
+    const std::uint64_t first = commaFlags(loadWord(at));
+    const std::uint64_t second = first & (first - 1);
+    out[n] = at + std::countr_zero(first) / 8;
+    out[n + 1] = at + std::countr_zero(second) / 8;
+    n += (first != 0 ? 1 : 0) + (second != 0 ? 1 : 0);
+    for (std::uint64_t more = second & (second - 1); more != 0; more &= more - 1) out[n++] = at + std::countr_zero(more) / 8;
+  }
+  for (; at != end; ++at) {
+    if (*at == ',') out[n++] = at;
+  }
+  return n;
+}
+
+// The integer written in [begin, end), JSON white space around it allowed; at most ten digits,
+// no fraction or exponent, within 32 bits.
+bool readInt32Slowly(const char* begin, const char* end, std::int32_t& out) {
+  while (begin != end && isJsonSpace(*begin)) ++begin;
+  while (end != begin && isJsonSpace(end[-1])) --end;
+  const bool negative = begin != end && *begin == '-';
+  if (negative) ++begin;
+  const auto count = static_cast<std::size_t>(end - begin);
+  if (count == 0 || count > 10 || (*begin == '0' && count > 1)) return false;
+  std::uint64_t magnitude = 0;
+  for (const char* at = begin; at != end; ++at) {
+    if (!isDigit(*at)) return false;
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(*at - '0');
+  }
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+  if (magnitude > limit) return false;
+  out = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+  return true;
+}
+
+// As readInt32Slowly. The usual element, one to eight digits with nothing around them, is read
+// as one 8-byte word when the buffer (which ends at bufferEnd) has eight bytes there; anything
+// else (white space, a sign without digits, longer numbers, the end of the buffer) is left to
+// readInt32Slowly.
+inline bool readInt32Element(const char* begin, const char* end, const char* bufferEnd, std::int32_t& out) {
+  const bool negative = *begin == '-';  // begin < end or begin == close, which holds "]"
+  const char* digits = begin + (negative ? 1 : 0);
+  const auto count = static_cast<std::uint64_t>(end - digits);
+  if (count - 1 > 7 || bufferEnd - digits < 8) return readInt32Slowly(begin, end, out);
+  const std::uint64_t values = loadWord(digits) - 0x3030303030303030ull;
+  // Bit 7 flags a non-digit byte; borrows and carries only run upwards from the first
+  // non-digit, so whether one lies among the first `count` bytes is exact.
+  const std::uint64_t nonDigits = (values | (values + 0x7676767676767676ull)) & 0x8080808080808080ull;
+  const bool leadingZero = (values & 0xff) == 0 && count > 1;
+  if ((nonDigits & (~std::uint64_t{0} >> (64 - 8 * count))) != 0 || leadingZero) return readInt32Slowly(begin, end, out);
+  // Digits to the top bytes, zeros (leading zeros) below; then pairs, quads, all eight.
+  std::uint64_t v = values << (64 - 8 * count);
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+  const auto magnitude = static_cast<std::int32_t>((v * 10000 + (v >> 32)) & 0xFFFFFFFFull);
+  out = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The elements of a flat integer array whose text runs from begin to its closing "]" (the
+// first "]" after "[", as no element can hold one). The text is split at its commas a stretch
+// at a time, and then each element is read on its own, so that no element waits for the end
+// of the one before it.
+bool readInt32Elements(const char* begin, const char* close, const char* bufferEnd, std::vector<std::int32_t>& out) {
+  constexpr std::size_t kStretch = 2048;
+  std::array<const char*, kStretch + 2> commas;
+  out.resize(countCommas(begin, close) + 1);
+  std::int32_t* next = out.data();
+  const char* start = begin;
+  bool ok = true;
+  for (const char* stretch = begin; stretch != close;) {
+    const char* stretchEnd = close - stretch > static_cast<std::ptrdiff_t>(kStretch) ? stretch + kStretch : close;
+    const std::size_t count = findCommas(stretch, stretchEnd, commas.data());
+    for (std::size_t i = 0; i < count; ++i) {
+      ok &= readInt32Element(start, commas[i], bufferEnd, *next++);
+      start = commas[i] + 1;
+    }
+    if (!ok) return false;
+    stretch = stretchEnd;
+  }
+  return readInt32Element(start, close, bufferEnd, *next);
+}
+
+// A forward scan over the text; every read checks the end first.
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+  bool atEnd() const { return at_ == end_; }
+
+  // JSON white space only: space, tab, new line, carriage return.
+  void skipSpace() {
+    while (at_ != end_ && isJsonSpace(*at_)) ++at_;
+  }
+
+  bool take(char c) {
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+
+  bool peek(char c) const { return at_ != end_ && *at_ == c; }
+
+  // A string of printable ASCII without escapes; its contents without the quotes.
+  std::optional<std::string_view> plainString() {
+    if (!take('"')) return std::nullopt;
+    const char* start = at_;
+    while (at_ != end_ && *at_ != '"') {
+      const auto byte = static_cast<unsigned char>(*at_);
+      if (byte < 0x20 || byte >= 0x80 || byte == '\\') return std::nullopt;
+      ++at_;
+    }
+    if (at_ == end_) return std::nullopt;
+    const std::string_view contents(start, static_cast<std::size_t>(at_ - start));
+    ++at_;
+    return contents;
+  }
+
+  // An integer in JSON's grammar without fraction or exponent that fits 32 bits.
+  bool int32(std::int32_t& out) {
+    const bool negative = take('-');
+    if (at_ == end_ || !isDigit(*at_)) return false;
+    std::uint64_t magnitude = 0;
+    if (*at_ == '0') {
+      ++at_;
+    } else {
+      int digits = 0;
+      while (at_ != end_ && isDigit(*at_)) {
+        if (++digits > 10) return false;
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*at_ - '0');
+        ++at_;
+      }
+    }
+    if (at_ != end_ && (isDigit(*at_) || *at_ == '.' || *at_ == 'e' || *at_ == 'E')) return false;
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (magnitude > limit) return false;
+    out = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+    return true;
+  }
+
+  // A flat array of such integers (see readInt32Elements).
+  bool int32Array(std::vector<std::int32_t>& out) {
+    if (!take('[')) return false;
+    const auto* close = static_cast<const char*>(std::memchr(at_, ']', static_cast<std::size_t>(end_ - at_)));
+    if (close == nullptr) return false;
+    skipSpace();
+    if (take(']')) {
+      out.clear();
+      return true;
+    }
+    if (!readInt32Elements(at_, close, end_, out)) return false;
+    at_ = close + 1;
+    return true;
+  }
+
+  // A scalar of an unknown member: a plain string, a short number, true, false or null.
+  bool skipScalar() {
+    if (peek('"')) return plainString().has_value();
+    if (literal("true") || literal("false") || literal("null")) return true;
+    return shortNumber();
+  }
+
+ private:
+  bool literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+
+  // -?(0|[1-9][0-9]*)(.[0-9]+)? of at most kLongestSkippedNumber characters.
+  bool shortNumber() {
+    const char* start = at_;
+    take('-');
+    if (at_ == end_ || !isDigit(*at_)) return false;
+    if (!take('0')) {
+      while (at_ != end_ && isDigit(*at_)) ++at_;
+    }
+    if (take('.')) {
+      if (at_ == end_ || !isDigit(*at_)) return false;
+      while (at_ != end_ && isDigit(*at_)) ++at_;
+    }
+    if (at_ != end_ && (isDigit(*at_) || *at_ == 'e' || *at_ == 'E')) return false;
+    return static_cast<std::size_t>(at_ - start) <= kLongestSkippedNumber;
+  }
+
+  const char* at_;
+  const char* end_;
+};
+
+// One member "key": value of the grid object; false when it leaves the plain form.
+bool readMember(Scanner& scan, PlainElevationGrid& grid, unsigned& seen) {
+  const std::optional<std::string_view> key = scan.plainString();
+  if (!key) return false;
+  scan.skipSpace();
+  if (!scan.take(':')) return false;
+  scan.skipSpace();
+  const unsigned bit = *key == "width" ? 1u : *key == "height" ? 2u : *key == "metres" ? 4u : 0u;
+  if (bit == 0) return scan.skipScalar();
+  if (seen & bit) return false;  // a repeated key: the mapper's rule decides
+  seen |= bit;
+  if (bit == 1) return scan.int32(grid.width);
+  if (bit == 2) return scan.int32(grid.height);
+  return scan.int32Array(grid.metres);
+}
+
+}  // namespace
+
+std::string_view trimWhiteSpace(std::string_view text) {
+  while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool isBase64Shaped(std::string_view text) {
+  if (text.size() % 4 != 0) return false;
+  std::size_t padding = 0;
+  while (padding < text.size() && padding < 3 && text[text.size() - 1 - padding] == '=') ++padding;
+  return std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(padding), isBase64Character);
+}
+
+std::optional<std::vector<std::uint8_t>> unpackElevationPayload(std::string_view base64) {
+  if (base64.size() % 4 != 0) return std::nullopt;
+  std::vector<std::uint8_t> packed;
+  try {
+    packed = engine::base64Decode(base64);
+  } catch (const engine::Base64Error&) {
+    // The decoder takes exactly the shaped texts except those ending in "===", so the slower
+    // shape test runs only here, to tell a text that is not Base64 from a broken one.
+    if (!isBase64Shaped(base64)) return std::nullopt;
+    throw;
+  }
+  return engine::gunzip(packed);
+}
+
+std::string_view viewAsUtf8Text(std::span<const std::uint8_t> bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::size_t bad = engine::findInvalidUtf8(text);
+  if (bad != std::string_view::npos) throw engine::Utf8Error(bad, "invalid UTF-8 at byte " + std::to_string(bad));
+  return text;
+}
+
+std::optional<PlainElevationGrid> readPlainElevationGrid(std::string_view json) {
+  Scanner scan(json);
+  PlainElevationGrid grid;
+  unsigned seen = 0;
+  scan.skipSpace();
+  if (!scan.take('{')) return std::nullopt;
+  scan.skipSpace();
+  if (!scan.take('}')) {
+    do {
+      scan.skipSpace();
+      if (!readMember(scan, grid, seen)) return std::nullopt;
+      scan.skipSpace();
+    } while (scan.take(','));
+    if (!scan.take('}')) return std::nullopt;
+  }
+  scan.skipSpace();
+  if (!scan.atEnd()) return std::nullopt;
+  return grid;
+}
+
+}  // namespace skimap
