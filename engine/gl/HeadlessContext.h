@@ -1,0 +1,29 @@
+// An OpenGL 3.3 core context without any window, through EGL: Mesa's surfaceless platform
+// first (no display server, no GPU needed: llvmpipe renders in software), then the default
+// EGL display with a 1 x 1 pbuffer. Rendering goes into an OffscreenTarget.
+#pragma once
+
+#include <epoxy/egl.h>
+
+#include <string>
+
+namespace engine::gl {
+
+/// A current EGL context for the calling thread; released and destroyed with the object.
+class HeadlessContext {
+ public:
+  /// Creates the context and makes it current. Throws GlError saying what EGL could not do and
+  /// which packages provide a working EGL driver.
+  HeadlessContext();
+  ~HeadlessContext();
+  HeadlessContext(const HeadlessContext&) = delete;
+  HeadlessContext& operator=(const HeadlessContext&) = delete;
+
+
+ private:
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  EGLSurface surface_ = EGL_NO_SURFACE;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,68 @@
+// The frame: main camera, clear, passes in order, present.
+#include "engine/gl/Renderer.h"
+
+#include "engine/core/Camera.h"
+
+#include <epoxy/gl.h>
+
+#include <chrono>
+
+namespace engine::gl {
+
+Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options)
+    : engine_(engine), target_(target), options_(options) {}
+
+Renderer::~Renderer() = default;
+
+FrameView Renderer::frameView(const Camera& camera) const {
+  FrameView view;
+  view.camera = &camera;
+  view.view = camera.viewMatrix();
+  view.projection = camera.projectionMatrix();
+  view.viewProjection = view.projection * view.view;
+  view.cameraPosition = camera.transform().position();
+  const Color& sky = camera.backgroundColor;
+  view.skyColor = {sky.r, sky.g, sky.b};
+  view.farPlane = camera.farClipPlane;
+  view.screenWidth = engine_.screen().width;
+  view.screenHeight = engine_.screen().height;
+  view.light = options_.light;
+  return view;
+}
+
+void Renderer::render() {
+  const auto started = std::chrono::steady_clock::now();
+  stats_.drewFrame = false;
+  stats_.drawCalls = 0;
+  const Camera* camera = engine_.mainCamera();
+  if (camera == nullptr) {
+    stats_.cpuMilliseconds = 0;
+    return;
+  }
+  const FrameView view = frameView(*camera);
+  target_.bind();
+  glDepthMask(GL_TRUE);
+  glClearColor(view.skyColor.r, view.skyColor.g, view.skyColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  counters_.drawCalls = 0;
+  for (const auto& pass : passes_) pass->draw(view, counters_);
+  if (options_.presentEachFrame) target_.present();
+  if (options_.waitForGpu) glFinish();
+  textures_.endFrame();
+
+  stats_.drewFrame = true;
+  stats_.drawCalls = counters_.drawCalls;
+  stats_.bufferUploads = counters_.bufferUploads;
+  stats_.textureUploads = textures_.uploads();
+  ++stats_.framesDrawn;
+  stats_.cpuMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Renderer::sceneUnloading() {
+  for (const auto& pass : passes_) pass->sceneUnloading();
+  textures_.clear();
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,95 @@
+// The renderer: an engine system that, in frame step 6, draws the scene for the main camera into
+// a render target (a window or an offscreen framebuffer). It is a pure consumer of scene state:
+// it reads the terrain, meshes, lines and canvases of active objects and never changes them.
+//
+// One frame: clear to the camera's background colour; the terrain; opaque meshes; lines
+// (depth-tested against the terrain, drawn slightly toward the camera so lines lying on the
+// ground do not flicker); transparent meshes, farthest first; then every canvas on top in
+// sibling order. While there is no main camera (its object inactive: the map's pause) nothing
+// is drawn at all, not even the clear, and the target is not presented.
+//
+// GPU copies of terrain, meshes, lines and textures are made once and refreshed only when their
+// data change (their version counters), so a still camera costs only the draw calls.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/gl/FrameView.h"
+#include "engine/gl/RenderTarget.h"
+#include "engine/gl/TextureCache.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine::gl {
+
+class RenderPass;
+
+/// Figures of the last frame, for benchmarks, logs and tests.
+struct RenderStats {
+  bool drewFrame = false;          ///< false while there was no main camera
+  int drawCalls = 0;               ///< draw calls issued
+  std::uint64_t textureUploads = 0;  ///< texture uploads so far (all frames)
+  std::uint64_t bufferUploads = 0;   ///< vertex/index buffer uploads so far (all frames)
+  double cpuMilliseconds = 0;      ///< time spent in render() (with waitForGpu, until the GPU finished)
+  std::int64_t framesDrawn = 0;    ///< frames drawn so far
+};
+
+/// How the renderer behaves.
+struct RendererOptions {
+  bool presentEachFrame = true;  ///< present the target at the end of every drawn frame
+  bool waitForGpu = false;       ///< finish the GPU's work inside render() (for timing)
+  Lighting light;                ///< the scene's light
+};
+
+/// Counters the passes add to while they draw.
+struct DrawCounters {
+  int drawCalls = 0;               ///< draw calls of this frame
+  std::uint64_t bufferUploads = 0;  ///< buffer uploads so far
+};
+
+/// One kind of thing the renderer draws (terrain, meshes, lines, canvases).
+class RenderPass {
+ public:
+  virtual ~RenderPass() = default;
+  /// Draws the pass's share of the frame.
+  virtual void draw(const FrameView& view, DrawCounters& counters) = 0;
+  /// The scene is being torn down: forget every GPU copy of its objects.
+  virtual void sceneUnloading() {}
+};
+
+/// Draws the engine's scene for its main camera.
+class Renderer final : public EngineSystem {
+ public:
+  /// A renderer for the engine, drawing into the target; the target's GL context must be
+  /// current and must outlive the renderer. Compiles every shader now (throws GlError).
+  Renderer(Engine& engine, RenderTarget& target, RendererOptions options = {});
+  ~Renderer() override;
+
+  /// Draws one frame (frame step 6).
+  void render() override;
+  /// Forgets the GPU copies of the scene's objects.
+  void sceneUnloading() override;
+
+  /// Figures of the last frame.
+  const RenderStats& stats() const { return stats_; }
+  /// The options; changes apply from the next frame.
+  RendererOptions& options() { return options_; }
+  /// The texture copies (shared by the passes).
+  TextureCache& textures() { return textures_; }
+  /// The target it draws into.
+  RenderTarget& target() { return target_; }
+
+ private:
+  FrameView frameView(const Camera& camera) const;
+
+  Engine& engine_;
+  RenderTarget& target_;
+  RendererOptions options_;
+  TextureCache textures_;
+  std::vector<std::unique_ptr<RenderPass>> passes_;
+  RenderStats stats_;
+  DrawCounters counters_;
+};
+
+}  // namespace engine::gl
