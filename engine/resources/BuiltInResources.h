@@ -1,5 +1,23 @@
 // The catalogue of resources made in code: every name the map loads, what kind of resource it
 // is, and how to make it. The store makes each one the first time it is looked up.
+//
+// Names:
+//   grounds      "snow", "forest_texture3", "water", "city" (512 x 512, tile over 12 world units)
+//                and their normal maps "snow_NRM2", "forest_texture_NRM", "water_NRM", "city_NRM"
+//   lines        "lines/solid", "lines/dash", "lines/station" (u along the line, v across it)
+//   materials    "Material/City", "Material/EntryPointArea" (its picture: "entry_point_glow")
+//   lift icons   "icons/lift/<type>" for GONDOLA, CHAIR, DRAG, ZIP, TRAIN, HIGHGONDOLA, MATERIAL,
+//                HYBRID, and UNKNOWN (the gondola)
+//   POI icons    "icons/poi/<type>" for toilet, parking, hut, lodge (the hut), busstop, trainstop,
+//                webcam, more, school, rental, ticketoffice, ticketshop (the ticket office), and
+//                other (the generic pin)
+//   map icons    "icons/slope" (layer menu slopes), "icons/cluster", "icons/compass",
+//                "icons/person" (placeholder picture of a person without a photo)
+//   buttons      "icons/button/<name>": close, layers, friends, play, pause, ar, details, booking,
+//                webcam, replay, scroll_left, scroll_right, scroll_up, scroll_down
+//   UI shapes    "ui/transparent", "ui/disc", "ui/ring", "ui/rounded_rect" (nine-slice, 16 px
+//                border), "ui/dotted_line", "ui/accuracy_ring"
+// Brand logos ("logos/<brand>") are not built in: the host's pictures are added to the store.
 #pragma once
 
 #include "engine/math/MathTypes.h"

@@ -9,11 +9,14 @@
 
 namespace engine {
 
-/// An 8-bit coverage bitmap, row 0 at the top.
+/// An 8-bit coverage bitmap of one glyph, row 0 at the top, with its placement on a text line.
 struct GlyphBitmap {
   int width = 0;                       ///< columns
   int height = 0;                      ///< rows
   std::vector<std::uint8_t> coverage;  ///< width * height values, 255 = fully covered
+  int left = 0;                        ///< pixels from the pen position to the first column
+  int top = 0;                         ///< pixels from the baseline up to the first row
+  int advance = 0;                     ///< pixels the pen moves on after this glyph
 };
 
 /// One font face opened with FreeType; closed with the object.

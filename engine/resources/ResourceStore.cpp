@@ -3,8 +3,11 @@
 #include "engine/resources/ResourceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/ImageCodec.h"
 #include "engine/resources/BuiltInResources.h"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace engine {
@@ -12,9 +15,42 @@ namespace {
 
 std::string inQuotes(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
+/// True for names of plain relative path segments: no empty segment, no "." or "..", only
+/// letters, digits, '_', '-' and '.'.
+bool isPlainRelativePath(std::string_view name) {
+  if (name.empty() || name.size() > 200) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    for (const char c : part) {
+      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                         c == '-' || c == '.';
+      if (!plain) return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
-ResourceStore::ResourceStore(ResourceOptions options) : fonts_(std::move(options.fontFolders)) {}
+std::vector<std::filesystem::path> ResourceOptions::defaultAssetFolders() {
+#ifdef SKIMAP_ASSET_DIR
+  return {SKIMAP_ASSET_DIR};
+#else
+  return {};
+#endif
+}
+
+ResourceStore::ResourceStore(ResourceOptions options)
+    : fonts_(std::move(options.fontFolders)), assetFolders_(std::move(options.assetFolders)) {}
 
 ResourceStore::~ResourceStore() = default;
 
@@ -32,7 +68,8 @@ std::shared_ptr<Texture> ResourceStore::lookUpTexture(std::string_view name) {
   const std::string_view canonical = canonicalName(name);
   if (auto held = textures_.find(canonical); held != textures_.end()) return held->second;
   const BuiltInResource* builtIn = findBuiltIn(canonical);
-  if (!builtIn || !builtIn->makeTextures) return nullptr;
+  if (!builtIn) return loadPictureFile(canonical);
+  if (!builtIn->makeTextures) return nullptr;
   const BuildContext context = buildContext();
   for (Texture& made : builtIn->makeTextures(canonical, context)) {
     std::string madeName = made.name;
@@ -40,6 +77,27 @@ std::shared_ptr<Texture> ResourceStore::lookUpTexture(std::string_view name) {
   }
   const auto held = textures_.find(canonical);
   return held == textures_.end() ? nullptr : held->second;
+}
+
+std::shared_ptr<Texture> ResourceStore::loadPictureFile(std::string_view name) {
+  if (!isPlainRelativePath(name)) return nullptr;
+  for (const std::filesystem::path& folder : assetFolders_) {
+    for (const char* extension : {".png", ".jpg"}) {
+      const std::filesystem::path path = folder / (std::string(name) + extension);
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(path, error)) continue;
+      try {
+        Texture texture = decodeImage(readFile(path));
+        texture.name = std::string(name);
+        texture.wrap = TextureWrap::Clamp;
+        return textures_.emplace(std::string(name), std::make_shared<Texture>(std::move(texture))).first->second;
+      } catch (const ImageDecodeError& failure) {
+        Log::error("Resource " + inQuotes(name) + ": " + path.string() + " is not a readable picture: " + failure.what());
+        return nullptr;
+      }
+    }
+  }
+  return nullptr;
 }
 
 const Sprite* ResourceStore::lookUpSprite(std::string_view name) {

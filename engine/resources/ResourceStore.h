@@ -2,10 +2,13 @@
 //
 // The store owns every resource it hands out and keeps it until it is destroyed, so pointers
 // and references it returns stay valid for its lifetime (an area reload keeps the store).
-// Built-in resources (BuiltInResources.h) are made in code on first lookup and cached: nothing
-// is read from disk except the icon font (for icons) and the font files asked for by name, so
-// start-up pays only for what the map actually loads, and tests need no asset files. The four
-// ground texture pairs are the costly part (see the resources benchmark).
+// Built-in resources (BuiltInResources.h) are made in code on first lookup and cached, so
+// start-up pays only for what the map actually loads and no generated file can go missing; the
+// four ground texture pairs are the costly part (see the resources benchmark). Every other
+// texture name is looked for as a picture file in the asset folders: "logos/acme" is
+// <folder>/logos/acme.png (or .jpg), read on first lookup. Only names made of plain path
+// segments (letters, digits, '_', '-', '.', no "..") reach the file system, because names such
+// as a point of interest's brand come from outside data.
 //
 // Two ways to look up: find*() returns null for a missing name and writes a warning to the
 // engine's log, for lookups whose absence the caller handles (a brand without a logo shows no
@@ -36,6 +39,10 @@ namespace engine {
 /// Where the store looks for files.
 struct ResourceOptions {
   std::vector<std::filesystem::path> fontFolders = FontLocator::defaultFolders();  ///< searched for font files
+  std::vector<std::filesystem::path> assetFolders = defaultAssetFolders();        ///< searched for picture files
+
+  /// The project's assets folder of this build (holds the bundled logos).
+  static std::vector<std::filesystem::path> defaultAssetFolders();
 };
 
 /// Owner of the engine's named resources.
@@ -82,6 +89,7 @@ class ResourceStore {
 
  private:
   std::shared_ptr<Texture> lookUpTexture(std::string_view name);
+  std::shared_ptr<Texture> loadPictureFile(std::string_view name);
   const Sprite* lookUpSprite(std::string_view name);
   Material* lookUpMaterial(std::string_view name);
   std::string missingMessage(std::string_view name, ResourceKind kind) const;
@@ -90,6 +98,7 @@ class ResourceStore {
   BuildContext buildContext();
 
   FontLocator fonts_;
+  std::vector<std::filesystem::path> assetFolders_;
   std::unique_ptr<GlyphRasterizer> iconFont_;
   std::map<std::string, std::filesystem::path, std::less<>> fontPaths_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;

@@ -3,12 +3,14 @@
 #include "engine/resources/ResourceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/ImageCodec.h"
 
 #include "tests/engine_resources/SharedStoreTest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,57 @@ TEST_F(ResourceStoreTest, NamesCannotBeTakenTwice) {
 TEST_F(ResourceStoreTest, NineSliceSpriteKeepsItsCorners) {
   EXPECT_EQ(store().sprite("ui/rounded_rect").border, Vec4(16.0f));
   EXPECT_EQ(store().sprite("icons/cluster").border, Vec4(0.0f));
+}
+
+TEST_F(ResourceStoreTest, BundledLogosAreReadFromTheAssetsFolder) {
+  for (const char* brand : {"logos/sportshop", "logos/alpengasthof"}) {
+    const Sprite* logo = store().findSprite(brand);
+    ASSERT_NE(logo, nullptr) << brand;
+    EXPECT_EQ(logo->rect, (SpriteRect{0, 0, 240, 60})) << brand;
+    EXPECT_EQ(store().findSprite(brand), logo);
+  }
+}
+
+/// A folder of picture files that is removed again after the test.
+class PictureFolder {
+ public:
+  PictureFolder() : root_(std::filesystem::temp_directory_path() / "skimap_resource_pictures") {
+    std::filesystem::create_directories(root_ / "assets" / "logos");
+  }
+  ~PictureFolder() { std::filesystem::remove_all(root_); }
+  /// Writes a picture of the given size (or bytes that are not a picture) under the folder.
+  void write(const std::string& relative, int width, int height, bool valid = true) const {
+    if (valid) {
+      std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4, 200);
+      writePng(root_ / relative, width, height, rgba);
+    } else {
+      std::ofstream(root_ / relative) << "not a picture";
+    }
+  }
+  std::filesystem::path assets() const { return root_ / "assets"; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+TEST(ResourceStorePictures, NamesAreReadAsFilesOnlyWhenTheyArePlainRelativePaths) {
+  PictureFolder folder;
+  folder.write("assets/logos/acme.png", 30, 10);
+  folder.write("secret.png", 8, 8);  // beside the assets folder: must stay unreachable
+  folder.write("assets/logos/broken.png", 0, 0, false);
+  ResourceStore store(ResourceOptions{FontLocator::defaultFolders(), {folder.assets()}});
+
+  const Texture* acme = store.findTexture("logos/acme");
+  ASSERT_NE(acme, nullptr);
+  EXPECT_EQ(acme->width, 30);
+  EXPECT_EQ(acme->name, "logos/acme");
+
+  LogCapture log;
+  for (const char* name : {"logos/../../secret", "../secret", "/secret", "logos//acme", "logos/acme/", "logos/ac me",
+                           "logos/missing"}) {
+    EXPECT_EQ(store.findSprite(name), nullptr) << name;
+  }
+  EXPECT_EQ(store.findTexture("logos/broken"), nullptr) << "a file that is no picture counts as missing";
 }
 
 TEST(ResourceStoreFonts, TextFontsAreFoundInTheSystemFolders) {
