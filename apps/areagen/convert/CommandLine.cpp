@@ -68,6 +68,12 @@ Number number(const Options& options, const std::string& key, Number fallback) {
   throw UsageError("--" + key + " needs a non-negative whole number");
 }
 
+int gridSize(const Options& options, int fallback) {
+  const int grid = number<int>(options, "grid", fallback);
+  if (grid < 16 || grid > 4096) throw UsageError("--grid must lie between 16 and 4096");
+  return grid;
+}
+
 std::int64_t nowMillis(const Options& options) {
   const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
   return number<std::int64_t>(options, "now", now.count());
@@ -139,7 +145,7 @@ int runOsm(const std::vector<std::string>& args, std::ostream& out) {
   osm.id = checkedId(options);
   osm.name = optional(options, "name", "");
   osm.countryId = optional(options, "country", "");
-  osm.grid = number<int>(options, "grid", 512);
+  osm.grid = gridSize(options, 512);
   osm.nowMillis = nowMillis(options);
   ConversionReport report;
   const AreaModel area = convertOsm(osm, report);
@@ -151,8 +157,7 @@ int runOsm(const std::vector<std::string>& args, std::ostream& out) {
 int runSynth(const std::vector<std::string>& args, std::ostream& out) {
   const Options options = parseOptions(args, {"out", "seed", "id", "grid", "now"});
   const std::string folder = required(options, "out");
-  const int grid = number<int>(options, "grid", kSyntheticGrid);
-  if (grid < 16 || grid > 4096) throw UsageError("--grid must lie between 16 and 4096");
+  const int grid = gridSize(options, kSyntheticGrid);
   const std::int64_t now = nowMillis(options);
   AreaModel area = makeSyntheticArea(number<std::uint64_t>(options, "seed", 1), grid, now);
   area.id = checkedId(options);
