@@ -1,0 +1,148 @@
+// Line geometry of the content build: geographic points become terrain-hugging world
+// positions. Sparse point lists get filler points so that no straight piece cuts through a
+// ridge, high gondolas and zip lines hang as a sagging cable between their stations, and slope
+// and lift lines run from their low end to their high end.
+#include "content/UpdateSlopesAndLiftsJob.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace skimap {
+
+using engine::Vec3;
+
+namespace {
+
+// Height of the ray's origin above the terrain and its reach: far above and below any area.
+constexpr float kRayStartHeight = 15000.0f;
+constexpr float kRayLength = 20000.0f;
+
+// Appends pointCount + 2 evenly spaced points from start (included) towards end (excluded).
+void appendPointsBetween(const Vec3& start, const Vec3& end, int pointCount, std::vector<Vec3>& out) {
+  const int m = pointCount + 2;
+  for (int i = 0; i < m; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(m);
+    out.push_back((1.0f - t) * start + t * end);
+  }
+}
+
+// Sag below the straight cable at parameter t: zero at the stations, deepest at the middle.
+float cableSag(float t) { return std::sqrt(t <= 0.5f ? t : 1.0f - t); }
+
+}  // namespace
+
+Vec3 UpdateSlopesAndLiftsJob::GetMapVectorFromLatLon(float lat, float lon, float yOffset,
+                                                     bool canBeOutsideOfMapBounds) const {
+  float u = (lon - leftLon) / (rightLon - leftLon);  // west to east
+  float v = (lat - bottomLat) / (topLat - bottomLat);  // south to north
+  const float clampedU = std::clamp(u, 0.0f, 1.0f);
+  const float clampedV = std::clamp(v, 0.0f, 1.0f);
+  if (!canBeOutsideOfMapBounds) {
+    u = clampedU;
+    v = clampedV;
+  }
+  const float extentX = static_cast<float>(terrainHeightMapWidth) * stretchFactor;
+  const float extentZ = static_cast<float>(terrainHeightMapHeight) * stretchFactor;
+
+  // The surface is looked up inside the boundary even for points that lie outside it.
+  const engine::Ray down{{(1.0f - clampedV) * extentX, kRayStartHeight, clampedU * extentZ}, {0, -1, 0}};
+  const auto hit = engine_.physics().raycast(down, kRayLength, heightLayerMask);
+  const float surface = hit ? hit->point.y : 0.0f;
+  return {(1.0f - v) * extentX, surface + yOffset, u * extentZ};
+}
+
+std::vector<Vec3> UpdateSlopesAndLiftsJob::MakePointsBetween(const Vec3& start, const Vec3& end, int pointCount) {
+  std::vector<Vec3> points;
+  points.reserve(static_cast<std::size_t>(std::max(pointCount + 2, 0)));
+  appendPointsBetween(start, end, pointCount, points);
+  return points;
+}
+
+std::vector<Vec3> UpdateSlopesAndLiftsJob::addPointsToAvoidLineCuttingTerrain(std::span<const Vec3> linePoints) {
+  std::vector<Vec3> out;
+  if (linePoints.empty()) return out;
+  out.reserve(linePoints.size());
+  for (std::size_t k = 0; k + 1 < linePoints.size(); ++k) {
+    const Vec3& a = linePoints[k];
+    const Vec3& b = linePoints[k + 1];
+    // Plain degrees, no latitude correction: the gap only has to be small, not exact.
+    const float gap = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+    const int n = static_cast<int>(gap / kMaxPointGapDegrees);
+    if (n < 1) {
+      out.push_back(a);
+    } else {
+      appendPointsBetween(a, b, n, out);
+    }
+  }
+  out.push_back(linePoints.back());
+  return out;
+}
+
+std::vector<Vec3> UpdateSlopesAndLiftsJob::positionsWithFillerPoints(std::span<const Vec3> latLonPoints, float height,
+                                                                     std::string_view liftType) const {
+  const std::vector<Vec3> filled = addPointsToAvoidLineCuttingTerrain(latLonPoints);
+  std::vector<Vec3> result;
+  if (filled.empty()) return result;
+
+  if (liftType == kHighGondola || liftType == kZipLine) {
+    // A cable hangs straight from station to station, lowered by the sag, but never below the
+    // ground under it; the points between the stations play no part.
+    const Vec3& first = filled.front();
+    const Vec3& last = filled.back();
+    const Vec3 a = GetMapVectorFromLatLon(first.x, first.y, height, true);
+    const Vec3 b = GetMapVectorFromLatLon(last.x, last.y, height, true);
+    result.reserve(kCablePointCount);
+    for (int i = 0; i < kCablePointCount; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(kCablePointCount - 1);
+      const Vec3 straight = a + t * (b - a);
+      const Vec3 cable{straight.x, straight.y - kCableSag * cableSag(t), straight.z};
+      const Vec3 latLon = first + t * (last - first);
+      const Vec3 ground = GetMapVectorFromLatLon(latLon.x, latLon.y, height, true);
+      result.push_back(ground.y > cable.y ? ground : cable);
+    }
+  } else {
+    result.reserve(filled.size());
+    for (const Vec3& p : filled) result.push_back(GetMapVectorFromLatLon(p.x, p.y, height, true));
+  }
+
+  if (result.front().y > result.back().y) std::reverse(result.begin(), result.end());
+  return result;
+}
+
+std::vector<Vec3> UpdateSlopesAndLiftsJob::positionsForStreet(std::span<const Vec3> latLonPoints, float height) const {
+  const std::vector<Vec3> filled = addPointsToAvoidLineCuttingTerrain(latLonPoints);
+  std::vector<Vec3> result;
+  result.reserve(filled.size());
+  for (const Vec3& p : filled) result.push_back(GetMapVectorFromLatLon(p.x, p.y, height, true));
+  return result;
+}
+
+UpdateSlopesAndLiftsJob::MiddleLineResult UpdateSlopesAndLiftsJob::middleOfLine(std::span<const Vec3> points) {
+  if (points.empty()) return {};
+  if (points.size() == 1) return {points[0], points[0], points[0]};
+
+  const std::size_t pieces = points.size() - 1;
+  float length = 0;
+  for (std::size_t k = 0; k < pieces; ++k) length += glm::distance(points[k], points[k + 1]);
+  const float half = length * 0.5f;
+
+  float walked = 0;
+  std::size_t j = 0;
+  while (j < pieces - 1) {
+    const float piece = glm::distance(points[j], points[j + 1]);
+    if (walked + piece > half) break;
+    walked += piece;
+    ++j;
+  }
+  const Vec3& start = points[j];
+  const Vec3& end = points[j + 1];
+  const float pieceLength = glm::distance(start, end);
+  // A piece of zero length (a line whose points coincide) has its start as the middle.
+  const float s = pieceLength > 0 ? std::clamp((half - walked) / pieceLength, 0.0f, 1.0f) : 0.0f;
+  return {start, end, start + s * (end - start)};
+}
+
+}  // namespace skimap
