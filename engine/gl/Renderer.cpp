@@ -2,6 +2,7 @@
 #include "engine/gl/Renderer.h"
 
 #include "engine/core/Camera.h"
+#include "engine/gl/CanvasPass.h"
 
 #include <epoxy/gl.h>
 
@@ -10,7 +11,9 @@
 namespace engine::gl {
 
 Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options)
-    : engine_(engine), target_(target), options_(options) {}
+    : engine_(engine), target_(target), options_(options) {
+  passes_.push_back(std::make_unique<CanvasPass>(engine, textures_, target));
+}
 
 Renderer::~Renderer() = default;
 

@@ -1,0 +1,134 @@
+// Command-line parsing of the desktop viewer.
+#include "apps/skimap/ViewerOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace skimap {
+namespace {
+
+/// Reads the arguments one by one, with the values options take.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+  bool done() const { return next_ >= args_.size(); }
+  const std::string& take() { return args_[next_++]; }
+  /// The value of an option; throws when the command line ends first.
+  const std::string& value(const std::string& option, const char* what) {
+    if (done()) throw CommandLineError(option + " needs " + what);
+    return take();
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t next_ = 0;
+};
+
+template <class Number>
+bool parseWhole(const std::string& text, Number& out) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, out);
+  return error == std::errc() && stop == end && !text.empty();
+}
+
+long parseFrame(const std::string& option, const std::string& text) {
+  long frame = 0;
+  if (!parseWhole(text, frame) || frame < 1) {
+    throw CommandLineError(option + ": \"" + text + "\" is not a frame number (1 or more)");
+  }
+  return frame;
+}
+
+void parseSize(const std::string& text, ViewerOptions& options) {
+  const auto x = text.find_first_of("xX");
+  int width = 0;
+  int height = 0;
+  if (x == std::string::npos || !parseWhole(text.substr(0, x), width) || !parseWhole(text.substr(x + 1), height) ||
+      width < 16 || height < 16 || width > 16384 || height > 16384) {
+    throw CommandLineError("--size: \"" + text + "\" is not a size WxH such as 1280x800 (16 to 16384 pixels each)");
+  }
+  options.width = width;
+  options.height = height;
+}
+
+float parseDpi(const std::string& text) {
+  float dpi = 0;
+  if (!parseWhole(text, dpi) || !std::isfinite(dpi) || dpi < 10 || dpi > 2000) {
+    throw CommandLineError("--dpi: \"" + text + "\" is not a density in dots per inch (10 to 2000)");
+  }
+  return dpi;
+}
+
+void checkConsistent(ViewerOptions& options, const std::filesystem::path& defaultData) {
+  if (options.dataPath.empty()) options.dataPath = defaultData;
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.dataPath, error)) {
+    throw CommandLineError("the data folder \"" + options.dataPath.string() + "\" does not exist");
+  }
+  if (options.headless && (options.frames == 0 || options.screenshot.empty())) {
+    throw CommandLineError("--headless needs --frames N and --screenshot FILE.png");
+  }
+  if (!options.headless && (options.frames != 0 || !options.screenshot.empty())) {
+    throw CommandLineError("--frames and --screenshot need --headless");
+  }
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "usage: skimap [options]\n"
+         "Runs the ski-area map on the test data of DIR/Editor/FakeDataSource/.\n"
+         "\n"
+         "  --data DIR            application data path (default: the bundled data/)\n"
+         "  --size WxH            screen size the map sees (default 1280x800)\n"
+         "  --dpi D               screen density in dots per inch (default 160)\n"
+         "  --headless            no window: step frames of 1/60 s with a manual clock\n"
+         "  --frames N            frames to step headless\n"
+         "  --screenshot FILE     PNG of the last headless frame\n"
+         "  --log FILE            also write every log line (type, text) to FILE\n"
+         "  --command-at F JSON   put JSON into the test data source's command slot at frame F\n"
+         "  --message-at F M ARG  deliver message M with text ARG to the host bridge object at frame F\n"
+         "  --help                this text\n"
+         "\n"
+         "In the window: left drag moves, the wheel zooms, right drag turns, shift + right drag tilts,\n"
+         "Escape is the back key.\n";
+}
+
+ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultData) {
+  ViewerOptions options;
+  ArgumentReader reader(args);
+  while (!reader.done()) {
+    const std::string option = reader.take();
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+      return options;
+    } else if (option == "--data") {
+      options.dataPath = reader.value(option, "a folder");
+    } else if (option == "--size") {
+      parseSize(reader.value(option, "a size WxH"), options);
+    } else if (option == "--dpi") {
+      options.dpi = parseDpi(reader.value(option, "a density"));
+    } else if (option == "--headless") {
+      options.headless = true;
+    } else if (option == "--frames") {
+      options.frames = parseFrame(option, reader.value(option, "a number of frames"));
+    } else if (option == "--screenshot") {
+      options.screenshot = reader.value(option, "a file name");
+    } else if (option == "--log") {
+      options.logFile = reader.value(option, "a file name");
+    } else if (option == "--command-at") {
+      const long frame = parseFrame(option, reader.value(option, "a frame and a JSON text"));
+      options.commands.push_back({frame, reader.value(option, "a JSON text after the frame")});
+    } else if (option == "--message-at") {
+      const long frame = parseFrame(option, reader.value(option, "a frame, a method and a text"));
+      std::string method = reader.value(option, "a method name after the frame");
+      options.messages.push_back({frame, std::move(method), reader.value(option, "a text after the method")});
+    } else {
+      throw CommandLineError("unknown option \"" + option + "\" (see skimap --help)");
+    }
+  }
+  checkConsistent(options, defaultData);
+  return options;
+}
+
+}  // namespace skimap

@@ -1,0 +1,56 @@
+// The desktop viewer's command line: what to show, how large, headless or in a window, and
+// host events to play at given frames.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace skimap {
+
+/// A command line the viewer cannot run; the text says what is wrong.
+class CommandLineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// A command JSON put into the test data source's command slot at a frame.
+struct ScheduledCommand {
+  long frame = 0;    ///< frame number (the first frame is 1)
+  std::string json;  ///< the command JSON
+};
+
+/// A named message delivered to the host-bridge scene object at a frame.
+struct ScheduledMessage {
+  long frame = 0;        ///< frame number (the first frame is 1)
+  std::string method;    ///< handler name ("NewCommand", "LiftStates", ...)
+  std::string argument;  ///< its text argument
+};
+
+/// Everything the command line sets.
+struct ViewerOptions {
+  std::filesystem::path dataPath;           ///< application data path (holds Editor/FakeDataSource/)
+  int width = 1280;                         ///< screen width in pixels
+  int height = 800;                         ///< screen height in pixels
+  float dpi = 160;                          ///< screen density
+  bool headless = false;                    ///< render without a window
+  long frames = 0;                          ///< frames to step headless
+  std::filesystem::path screenshot;         ///< PNG written after the last headless frame
+  std::optional<std::filesystem::path> logFile;  ///< every log line also goes here
+  std::vector<ScheduledCommand> commands;   ///< --command-at, in the given order
+  std::vector<ScheduledMessage> messages;   ///< --message-at, in the given order
+  bool help = false;                        ///< --help: print usage and exit
+};
+
+/// The usage text printed by --help.
+std::string usageText();
+
+/// Parses the arguments after the program name. `defaultData` is the bundled data folder used
+/// without --data. Throws CommandLineError for an unknown option, a missing value, a size, dpi
+/// or frame number that does not parse, a data folder that does not exist, or a headless run
+/// without --frames and --screenshot.
+ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultData);
+
+}  // namespace skimap

@@ -1,0 +1,38 @@
+// The interactive run: SDL window, system clock, events, one frame per display refresh.
+#include "apps/skimap/MapViewer.h"
+#include "apps/skimap/Runs.h"
+#include "apps/skimap/SdlEvents.h"
+#include "engine/core/Log.h"
+#include "engine/gl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace skimap {
+
+int runWindow(const ViewerOptions& options) {
+  engine::gl::SdlWindow window({.title = "skimap", .width = options.width, .height = options.height});
+  engine::Log::info("window rendering with " + engine::gl::contextDescription());
+  // The map sees the drawable's pixels (more than the window's units on high-density screens).
+  ViewerOptions screen = options;
+  screen.width = window.width();
+  screen.height = window.height();
+  MapViewer viewer(screen, window, std::make_shared<engine::SystemClock>());
+  SdlEvents events(window.handle(), viewer.engine(), viewer.input());
+
+  auto last = std::chrono::steady_clock::now();
+  while (events.pump()) {
+    const auto now = std::chrono::steady_clock::now();
+    // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump in time.
+    const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
+    last = now;
+    viewer.stepFrame(dt);
+    // While nothing was drawn (the map is paused) there is no swap to wait on.
+    if (!viewer.renderer().stats().drewFrame) SDL_Delay(16);
+  }
+  return 0;
+}
+
+}  // namespace skimap
