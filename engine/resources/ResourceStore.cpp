@@ -6,6 +6,7 @@
 #include "engine/io/ImageCodec.h"
 #include "engine/resources/BuiltInResources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -49,8 +50,23 @@ std::vector<std::filesystem::path> ResourceOptions::defaultAssetFolders() {
 #endif
 }
 
+std::filesystem::path ResourceOptions::defaultBakedFolder() {
+#ifdef SKIMAP_BAKED_ASSET_DIR
+  return SKIMAP_BAKED_ASSET_DIR;
+#else
+  return {};
+#endif
+}
+
+std::vector<std::string_view> bakedTextureNames() {
+  using namespace resource_names;
+  return {kSnow, kSnowNormal, kForest, kForestNormal, kWater, kWaterNormal, kCity, kCityNormal};
+}
+
 ResourceStore::ResourceStore(ResourceOptions options)
-    : fonts_(std::move(options.fontFolders)), assetFolders_(std::move(options.assetFolders)) {}
+    : fonts_(std::move(options.fontFolders)),
+      assetFolders_(std::move(options.assetFolders)),
+      bakedFolder_(std::move(options.bakedFolder)) {}
 
 ResourceStore::~ResourceStore() = default;
 
@@ -70,6 +86,7 @@ std::shared_ptr<Texture> ResourceStore::lookUpTexture(std::string_view name) {
   const BuiltInResource* builtIn = findBuiltIn(canonical);
   if (!builtIn) return loadPictureFile(canonical);
   if (!builtIn->makeTextures) return nullptr;
+  if (auto baked = loadBakedTexture(canonical)) return baked;
   const BuildContext context = buildContext();
   for (Texture& made : builtIn->makeTextures(canonical, context)) {
     std::string madeName = made.name;
@@ -98,6 +115,23 @@ std::shared_ptr<Texture> ResourceStore::loadPictureFile(std::string_view name) {
     }
   }
   return nullptr;
+}
+
+std::shared_ptr<Texture> ResourceStore::loadBakedTexture(std::string_view name) {
+  if (bakedFolder_.empty()) return nullptr;
+  const auto names = bakedTextureNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
+  const std::filesystem::path path = bakedFolder_ / (std::string(name) + ".png");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return nullptr;  // not baked: make it in code
+  try {
+    Texture texture = decodePng(readFile(path));
+    texture.name = std::string(name);
+    return textures_.emplace(std::string(name), std::make_shared<Texture>(std::move(texture))).first->second;
+  } catch (const ImageDecodeError& failure) {
+    Log::warning("Baked texture " + path.string() + " is unreadable, making it in code: " + failure.what());
+    return nullptr;
+  }
 }
 
 const Sprite* ResourceStore::lookUpSprite(std::string_view name) {

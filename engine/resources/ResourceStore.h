@@ -40,10 +40,18 @@ namespace engine {
 struct ResourceOptions {
   std::vector<std::filesystem::path> fontFolders = FontLocator::defaultFolders();  ///< searched for font files
   std::vector<std::filesystem::path> assetFolders = defaultAssetFolders();        ///< searched for picture files
+  /// Folder of the ground textures baked at build time ("<folder>/snow.png"); empty: make them in code.
+  std::filesystem::path bakedFolder = defaultBakedFolder();
 
   /// The project's assets folder of this build (holds the bundled logos).
   static std::vector<std::filesystem::path> defaultAssetFolders();
+  /// The folder the build bakes the ground textures into.
+  static std::filesystem::path defaultBakedFolder();
 };
+
+/// Names of the built-in textures the build bakes into picture files, because making them in code
+/// is the costly part of the first area load (the ground textures and their normal maps).
+std::vector<std::string_view> bakedTextureNames();
 
 /// Owner of the engine's named resources.
 class ResourceStore {
@@ -90,6 +98,7 @@ class ResourceStore {
  private:
   std::shared_ptr<Texture> lookUpTexture(std::string_view name);
   std::shared_ptr<Texture> loadPictureFile(std::string_view name);
+  std::shared_ptr<Texture> loadBakedTexture(std::string_view name);
   const Sprite* lookUpSprite(std::string_view name);
   Material* lookUpMaterial(std::string_view name);
   std::string missingMessage(std::string_view name, ResourceKind kind) const;
@@ -99,6 +108,7 @@ class ResourceStore {
 
   FontLocator fonts_;
   std::vector<std::filesystem::path> assetFolders_;
+  std::filesystem::path bakedFolder_;
   std::unique_ptr<GlyphRasterizer> iconFont_;
   std::map<std::string, std::filesystem::path, std::less<>> fontPaths_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
