@@ -42,7 +42,7 @@ FramePixels RenderFixture::stepAndRead() {
   return target->readPixels();
 }
 
-Rgb RenderFixture::rgb(const FramePixels& frame, int x, int y) {
+Rgb rgb(const FramePixels& frame, int x, int y) {
   const std::uint8_t* p = frame.at(x, y);
   return {p[0], p[1], p[2]};
 }

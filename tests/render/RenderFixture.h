@@ -37,8 +37,6 @@ class RenderFixture : public ::testing::Test {
   Camera& addCamera(const Vec3& position, const Vec3& lookAt);
   /// Steps one frame of 1/60 s (which renders) and reads the frame back.
   FramePixels stepAndRead();
-  /// RGB of the pixel x pixels from the left and y pixels from the bottom.
-  static Rgb rgb(const FramePixels& frame, int x, int y);
   /// Writes the frame to <test name>.png in the working directory (for looking at failures).
   void keep(const FramePixels& frame) const;
 
@@ -46,6 +44,9 @@ class RenderFixture : public ::testing::Test {
   std::unique_ptr<Engine> engine;           ///< the scene
   Renderer* renderer = nullptr;             ///< owned by the engine
 };
+
+/// RGB of the pixel x pixels from the left and y pixels from the bottom.
+Rgb rgb(const FramePixels& frame, int x, int y);
 
 /// True when the two colours differ by at most `tolerance` in every channel.
 bool near(const Rgb& a, const Rgb& b, int tolerance);
