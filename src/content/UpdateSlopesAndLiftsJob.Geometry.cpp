@@ -29,6 +29,14 @@ void appendPointsBetween(const Vec3& start, const Vec3& end, int pointCount, std
   }
 }
 
+// (latitude, longitude, 0) triples, the form the filler rule works on.
+std::vector<Vec3> asTriples(std::span<const LatLonRo> points) {
+  std::vector<Vec3> triples;
+  triples.reserve(points.size());
+  for (const LatLonRo& p : points) triples.push_back({p.lat, p.lon, 0});
+  return triples;
+}
+
 // Sag below the straight cable at parameter t: zero at the stations, deepest at the middle.
 float cableSag(float t) { return std::sqrt(t <= 0.5f ? t : 1.0f - t); }
 
@@ -81,43 +89,45 @@ std::vector<Vec3> UpdateSlopesAndLiftsJob::addPointsToAvoidLineCuttingTerrain(st
   return out;
 }
 
-std::vector<Vec3> UpdateSlopesAndLiftsJob::positionsWithFillerPoints(std::span<const Vec3> latLonPoints, float height,
-                                                                     std::string_view liftType) const {
-  const std::vector<Vec3> filled = addPointsToAvoidLineCuttingTerrain(latLonPoints);
-  std::vector<Vec3> result;
-  if (filled.empty()) return result;
-
-  if (liftType == kHighGondola || liftType == kZipLine) {
-    // A cable hangs straight from station to station, lowered by the sag, but never below the
-    // ground under it; the points between the stations play no part.
-    const Vec3& first = filled.front();
-    const Vec3& last = filled.back();
-    const Vec3 a = GetMapVectorFromLatLon(first.x, first.y, height, true);
-    const Vec3 b = GetMapVectorFromLatLon(last.x, last.y, height, true);
-    result.reserve(kCablePointCount);
-    for (int i = 0; i < kCablePointCount; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(kCablePointCount - 1);
-      const Vec3 straight = a + t * (b - a);
-      const Vec3 cable{straight.x, straight.y - kCableSag * cableSag(t), straight.z};
-      const Vec3 latLon = first + t * (last - first);
-      const Vec3 ground = GetMapVectorFromLatLon(latLon.x, latLon.y, height, true);
-      result.push_back(ground.y > cable.y ? ground : cable);
-    }
-  } else {
-    result.reserve(filled.size());
-    for (const Vec3& p : filled) result.push_back(GetMapVectorFromLatLon(p.x, p.y, height, true));
+std::vector<Vec3> UpdateSlopesAndLiftsJob::cableBetween(const Vec3& first, const Vec3& last, float height) const {
+  // A cable hangs straight from station to station, lowered by the sag, but never below the
+  // ground under it; the points between the stations play no part.
+  const Vec3 a = GetMapVectorFromLatLon(first.x, first.y, height, true);
+  const Vec3 b = GetMapVectorFromLatLon(last.x, last.y, height, true);
+  std::vector<Vec3> cable;
+  cable.reserve(kCablePointCount);
+  for (int i = 0; i < kCablePointCount; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(kCablePointCount - 1);
+    const Vec3 straight = a + t * (b - a);
+    const Vec3 hanging{straight.x, straight.y - kCableSag * cableSag(t), straight.z};
+    const Vec3 latLon = first + t * (last - first);
+    const Vec3 ground = GetMapVectorFromLatLon(latLon.x, latLon.y, height, true);
+    cable.push_back(ground.y > hanging.y ? ground : hanging);
   }
+  return cable;
+}
 
+std::vector<Vec3> UpdateSlopesAndLiftsJob::onTerrain(std::span<const Vec3> latLonPoints, float height) const {
+  std::vector<Vec3> positions;
+  positions.reserve(latLonPoints.size());
+  for (const Vec3& p : latLonPoints) positions.push_back(GetMapVectorFromLatLon(p.x, p.y, height, true));
+  return positions;
+}
+
+std::vector<Vec3> UpdateSlopesAndLiftsJob::getPointsWithFillerPointsIfNeeded(std::span<const LatLonRo> points,
+                                                                             float height,
+                                                                             std::string_view liftType) const {
+  const std::vector<Vec3> filled = addPointsToAvoidLineCuttingTerrain(asTriples(points));
+  if (filled.empty()) return {};
+  std::vector<Vec3> result = (liftType == kHighGondola || liftType == kZipLine)
+                                 ? cableBetween(filled.front(), filled.back(), height)
+                                 : onTerrain(filled, height);
   if (result.front().y > result.back().y) std::reverse(result.begin(), result.end());
   return result;
 }
 
-std::vector<Vec3> UpdateSlopesAndLiftsJob::positionsForStreet(std::span<const Vec3> latLonPoints, float height) const {
-  const std::vector<Vec3> filled = addPointsToAvoidLineCuttingTerrain(latLonPoints);
-  std::vector<Vec3> result;
-  result.reserve(filled.size());
-  for (const Vec3& p : filled) result.push_back(GetMapVectorFromLatLon(p.x, p.y, height, true));
-  return result;
+std::vector<Vec3> UpdateSlopesAndLiftsJob::getPointsForStreets(std::span<const LatLonRo> points, float height) const {
+  return onTerrain(addPointsToAvoidLineCuttingTerrain(asTriples(points)), height);
 }
 
 UpdateSlopesAndLiftsJob::MiddleLineResult UpdateSlopesAndLiftsJob::middleOfLine(std::span<const Vec3> points) {

@@ -9,14 +9,23 @@
 //
 // The implementation is spread over files by topic:
 //   UpdateSlopesAndLiftsJob.cpp           construction, StartLoad, FinishLoad
+//   UpdateSlopesAndLiftsJob.Features.cpp  area records to map features (point lists decoded)
 //   UpdateSlopesAndLiftsJob.Geometry.cpp  terrain-hugging position lists, cable sag, half-length point
 //   UpdateSlopesAndLiftsJob.Painting.cpp  base land cover and slope surfaces in the splat weights
 #pragma once
 
+#include "content/Lift.h"
+#include "content/PointList.h"
+#include "content/SettlementArea.h"
+#include "content/Slope.h"
 #include "content/SplatWeights.h"
+#include "content/Street.h"
 #include "engine/math/MathTypes.h"
+#include "records/AreaRo.h"
+#include "records/LatLonRo.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -76,9 +85,25 @@ class UpdateSlopesAndLiftsJob {
   float stretchFactor = 1;                  ///< world units per heightmap sample
 
   // ---- working fields ----------------------------------------------------------------------
+  std::vector<std::shared_ptr<Lift>> lifts;                      ///< the area's lifts
+  std::vector<std::shared_ptr<Slope>> slopes;                    ///< the area's slopes
+  std::vector<std::shared_ptr<Street>> streets;                  ///< the area's streets and railways
+  std::vector<std::shared_ptr<SettlementArea>> settlementAreas;  ///< the area's settlements
   std::uint32_t heightLayerMask = 0;  ///< the layer "LayerWithHeight", set when the job starts
   std::int32_t terrainAlphaMapLayers = 4;  ///< splat layers painted
   SplatmapData splatmapData;          ///< splat weights [column, row, layer]
+
+  // ---- map features -----------------------------------------------------------------------
+  /// Lifts with at least two decoded points, in record order.
+  std::vector<std::shared_ptr<Lift>> getInternalLiftReps(const std::vector<LiftRo>& records) const;
+  /// One slope per record, with the segments whose point lists decode to two points or more;
+  /// every rating goes into Slope::loadedRatings.
+  std::vector<std::shared_ptr<Slope>> getInternalSlopeReps(const std::vector<SlopeRo>& records) const;
+  /// Streets and railways with at least two decoded points, in record order.
+  std::vector<std::shared_ptr<Street>> getInternalStreetReps(const std::vector<StreetRo>& records) const;
+  /// One settlement area per record, with its decoded outline.
+  static std::vector<std::shared_ptr<SettlementArea>> getInternalSettlementAreaReps(
+      const std::vector<SettlementAreaRo>& records);
 
   // ---- line geometry ---------------------------------------------------------------------
   /// World position of a geographic point on the terrain surface, raised by yOffset. Outside
@@ -91,13 +116,13 @@ class UpdateSlopesAndLiftsJob {
   /// pointCount + 2 evenly spaced points from start (included) towards end (excluded).
   static std::vector<engine::Vec3> MakePointsBetween(const engine::Vec3& start, const engine::Vec3& end,
                                                      int pointCount);
-  /// The position list of a slope segment or lift from (latitude, longitude, 0) triples: filler
-  /// points on the terrain, or a sagging cable for the cable lift types; low end first.
-  std::vector<engine::Vec3> positionsWithFillerPoints(std::span<const engine::Vec3> latLonPoints, float height,
-                                                      std::string_view liftType) const;
-  /// The position list of a street from (latitude, longitude, 0) triples: filler points on the
-  /// terrain, in the order given.
-  std::vector<engine::Vec3> positionsForStreet(std::span<const engine::Vec3> latLonPoints, float height) const;
+  /// The position list of a slope segment or lift: filler points on the terrain raised by
+  /// height, or a sagging cable for the lift types "HIGHGONDOLA" and "ZIP"; low end first.
+  std::vector<engine::Vec3> getPointsWithFillerPointsIfNeeded(std::span<const LatLonRo> points, float height,
+                                                              std::string_view liftType) const;
+  /// The position list of a street: filler points on the terrain raised by height, in the
+  /// order given.
+  std::vector<engine::Vec3> getPointsForStreets(std::span<const LatLonRo> points, float height) const;
   /// The point at half the path length of a line of at least two points (the first point
   /// for a line of zero length).
   static MiddleLineResult middleOfLine(std::span<const engine::Vec3> points);
@@ -125,6 +150,9 @@ class UpdateSlopesAndLiftsJob {
   static void applySnowStrength(const SnowStrength& snowStrength, SplatmapData& splatmapData);
 
  private:
+  std::vector<engine::Vec3> cableBetween(const engine::Vec3& first, const engine::Vec3& last, float height) const;
+  std::vector<engine::Vec3> onTerrain(std::span<const engine::Vec3> latLonPoints, float height) const;
+
   engine::Engine& engine_;
 };
 

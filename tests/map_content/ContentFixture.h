@@ -64,3 +64,17 @@ class ContentTest : public ::testing::Test {
 };
 
 }  // namespace skimap::testing
+
+#include "engine/io/Base64.h"
+#include "engine/io/Gzip.h"
+
+#include <string>
+
+namespace skimap::testing {
+
+/// A point list as the host app sends it: the text gzip-compressed and Base64-encoded.
+inline std::string encodePointList(std::string_view text) {
+  return engine::base64Encode(engine::gzipCompress(text));
+}
+
+}  // namespace skimap::testing

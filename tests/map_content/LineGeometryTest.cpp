@@ -11,24 +11,36 @@ using engine::Vec3;
 using Job = UpdateSlopesAndLiftsJob;
 
 // (lat, lon, 0) triples as the filler rule takes them.
-std::vector<Vec3> latLon(std::initializer_list<std::pair<float, float>> points) {
+std::vector<Vec3> triples(std::initializer_list<std::pair<float, float>> points) {
   std::vector<Vec3> out;
   for (auto [lat, lon] : points) out.push_back({lat, lon, 0});
   return out;
 }
 
+std::vector<LatLonRo> latLon(std::initializer_list<std::pair<float, float>> points) {
+  std::vector<LatLonRo> out;
+  for (auto [lat, lon] : points) out.emplace_back(lat, lon);
+  return out;
+}
+
+std::size_t filledCount(const std::vector<LatLonRo>& points) {
+  std::vector<Vec3> asTriples;
+  for (const LatLonRo& p : points) asTriples.push_back({p.lat, p.lon, 0});
+  return Job::addPointsToAvoidLineCuttingTerrain(asTriples).size();
+}
+
 TEST(FillerPoints, PairsFartherThanTheGapGetEvenlySpacedPointsAndKeepTheirEnds) {
-  const auto filled = Job::addPointsToAvoidLineCuttingTerrain(latLon({{45.0f, 6.0f}, {45.0025f, 6.0f}}));
+  const auto filled = Job::addPointsToAvoidLineCuttingTerrain(triples({{45.0f, 6.0f}, {45.0025f, 6.0f}}));
   ASSERT_EQ(filled.size(), 5u);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(filled[i].x, 45.0f + 0.000625f * i, 1e-5f) << i;
   EXPECT_EQ(filled.back(), Vec3(45.0025f, 6.0f, 0));
 
-  EXPECT_EQ(Job::addPointsToAvoidLineCuttingTerrain(latLon({{45.0f, 6.0f}, {45.0f, 6.0009f}})).size(), 2u);
+  EXPECT_EQ(Job::addPointsToAvoidLineCuttingTerrain(triples({{45.0f, 6.0f}, {45.0f, 6.0009f}})).size(), 2u);
 }
 
 TEST(FillerPoints, EveryGapOfALongBentLineIsBelowTheLimit) {
   const auto filled =
-      Job::addPointsToAvoidLineCuttingTerrain(latLon({{45.0f, 6.0f}, {45.013f, 6.004f}, {45.0131f, 6.0f}, {45.0f, 5.99f}}));
+      Job::addPointsToAvoidLineCuttingTerrain(triples({{45.0f, 6.0f}, {45.013f, 6.004f}, {45.0131f, 6.0f}, {45.0f, 5.99f}}));
   for (std::size_t k = 1; k < filled.size(); ++k) {
     EXPECT_LT(glm::distance(filled[k - 1], filled[k]), Job::kMaxPointGapDegrees) << k;
   }
@@ -89,24 +101,24 @@ TEST_F(LineGeometry, SlopesAndLiftsRunUphillWhileStreetsKeepTheirOrder) {
   const auto downhill = latLon({{0.1f, 0.5f}, {0.9f, 0.5f}});  // south to north: falling
 
   for (const auto& line : {uphill, downhill}) {
-    const auto slope = job.positionsWithFillerPoints(line, 0.3f, "");
+    const auto slope = job.getPointsWithFillerPointsIfNeeded(line, 0.3f, "");
     EXPECT_LT(slope.front().y, slope.back().y);
     EXPECT_NEAR(slope.front().x, 10, 1e-3f);
     EXPECT_NEAR(slope.front().y, 10.3f, 1e-3f);
   }
-  const auto street = job.positionsForStreet(downhill, 0.9f);
+  const auto street = job.getPointsForStreets(downhill, 0.9f);
   EXPECT_NEAR(street.front().x, 90, 1e-3f);
   EXPECT_NEAR(street.back().x, 10, 1e-3f);
-  EXPECT_EQ(street.size(), Job::addPointsToAvoidLineCuttingTerrain(downhill).size());
+  EXPECT_EQ(street.size(), filledCount(downhill));
 }
 
 TEST_F(LineGeometry, OnlyTheExactCableTypesHangAsTwentyOnePoints) {
   const auto threePoints = latLon({{0.2f, 0.2f}, {0.5f, 0.3f}, {0.8f, 0.4f}});
-  EXPECT_EQ(job.positionsWithFillerPoints(threePoints, 0.2f, "ZIP").size(), 21u);
-  EXPECT_EQ(job.positionsWithFillerPoints(latLon({{0.2f, 0.2f}, {0.2f, 0.2001f}}), 0.2f, "HIGHGONDOLA").size(), 21u);
-  const std::size_t ordinary = Job::addPointsToAvoidLineCuttingTerrain(threePoints).size();
-  EXPECT_EQ(job.positionsWithFillerPoints(threePoints, 0.2f, "zip").size(), ordinary);
-  EXPECT_EQ(job.positionsWithFillerPoints(threePoints, 0.2f, "CHAIR").size(), ordinary);
+  EXPECT_EQ(job.getPointsWithFillerPointsIfNeeded(threePoints, 0.2f, "ZIP").size(), 21u);
+  EXPECT_EQ(job.getPointsWithFillerPointsIfNeeded(latLon({{0.2f, 0.2f}, {0.2f, 0.2001f}}), 0.2f, "HIGHGONDOLA").size(), 21u);
+  const std::size_t ordinary = filledCount(threePoints);
+  EXPECT_EQ(job.getPointsWithFillerPointsIfNeeded(threePoints, 0.2f, "zip").size(), ordinary);
+  EXPECT_EQ(job.getPointsWithFillerPointsIfNeeded(threePoints, 0.2f, "CHAIR").size(), ordinary);
 }
 
 TEST_F(LineGeometry, ACableSagsOverAValleyAndFollowsARidgeThatRisesAboveIt) {
@@ -117,7 +129,7 @@ TEST_F(LineGeometry, ACableSagsOverAValleyAndFollowsARidgeThatRisesAboveIt) {
     if (x > 52 && x < 56) return 48.0f;
     return 0.0f;
   });
-  const auto cable = job.positionsWithFillerPoints(latLon({{0.9f, 0.5f}, {0.1f, 0.5f}}), 0.2f, "ZIP");
+  const auto cable = job.getPointsWithFillerPointsIfNeeded(latLon({{0.9f, 0.5f}, {0.1f, 0.5f}}), 0.2f, "ZIP");
   ASSERT_EQ(cable.size(), 21u);
   EXPECT_NEAR(cable.front().y, 50.2f, 1e-3f);
   EXPECT_NEAR(cable.back().y, 50.2f, 1e-3f);
