@@ -42,6 +42,9 @@ namespace skimap {
 
 class AppCommunication;
 class AppCommunicationService;
+struct Lift;
+struct SettlementArea;
+struct Slope;
 class FriendAndMeUpdater;
 class LineVisibilityChecker;
 class LocalizedStringProvider;
@@ -214,11 +217,11 @@ class CreateTerrain : public engine::Component {
 
   // ---- forwarding to other components --------------------------------------------------
   /// Slope plates of the label layer.
-  void createPistePlates(std::vector<SlopeRo>& slopes);
+  void createPistePlates(std::vector<std::shared_ptr<Slope>>& slopes);
   /// Lift markers of the label layer.
-  void createLiftPlates(std::vector<LiftRo>& lifts);
+  void createLiftPlates(std::vector<std::shared_ptr<Lift>>& lifts);
   /// Settlement labels of the label layer.
-  void createCityLabels(std::vector<SettlementAreaRo>& areas);
+  void createCityLabels(std::vector<std::shared_ptr<SettlementArea>>& areas);
   /// Peak labels of the label layer.
   void createPeakLabels(std::vector<MountainPeakRo>& peaks);
   /// Point-of-interest labels of the label layer.
