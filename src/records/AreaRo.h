@@ -147,6 +147,9 @@ struct POIRo {
 
   /// Types of every point of interest placed since start; filled, never emptied.
   static inline std::set<std::string> loadedTypes;
+  /// The points of interest of the current area: the area's own array, shared with it, so
+  /// links attached to an entry are seen through either.
+  static inline std::shared_ptr<std::vector<POIRo>> all;
 };
 SKIMAP_RECORD(POIRo, id, name, subName, type, lat, lon, brand, previewPic, hasDetails, isBookable, altitude,
               createdBy, updatedBy)
