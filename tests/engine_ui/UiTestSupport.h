@@ -18,7 +18,7 @@ namespace engine::test {
 
 /// An engine of 1080 x 1920 pixels at 160 dpi (canvas scale 1) with the UI installed.
 class UiTest : public ::testing::Test {
- protected:
+ public:
   explicit UiTest(float dpi = 160)
       : clock_(std::make_shared<ManualClock>()),
         engine_({.screenWidth = 1080, .screenHeight = 1920, .dpi = dpi, .clock = clock_}),
