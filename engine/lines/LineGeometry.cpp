@@ -1,0 +1,256 @@
+// Screen-width line geometry. Each point is taken into the camera's frame once; a segment's
+// direction on screen gives its sideways pixel normal, and that normal, scaled by half the
+// width and by the world size of one pixel at the point's depth, is turned back into a world
+// offset along the camera's right and up axes. Offsets perpendicular to the view axis keep
+// each vertex at its point's depth, so the depth test against the terrain stays exact.
+#include "engine/lines/LineGeometry.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Color32 Color32::from(const Color& color) {
+  const auto byte = [](float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+  };
+  return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
+
+namespace {
+
+// The camera's frame and projection, reduced to what the builder needs.
+struct View {
+  Vec3 position{0};
+  Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  float focal = 1;      // pixels per world unit at depth 1: screen height / (2 tan(fov / 2))
+  float centerX = 0, centerY = 0;
+  float nearDepth = 0;  // geometry nearer than this is cut off
+
+  explicit View(const Camera& camera) {
+    const Quat rotation = camera.transform().rotation();
+    position = camera.transform().position();
+    right = rotation * Vec3{1, 0, 0};
+    up = rotation * Vec3{0, 1, 0};
+    forward = rotation * Vec3{0, 0, 1};
+    focal = float(camera.pixelHeight()) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    centerX = float(camera.pixelWidth()) * 0.5f;
+    centerY = float(camera.pixelHeight()) * 0.5f;
+    nearDepth = camera.nearClipPlane;
+  }
+  float depth(const Vec3& world) const { return glm::dot(world - position, forward); }
+  Vec2 screen(const Vec3& world, float z) const {
+    const Vec3 d = world - position;
+    return {centerX + glm::dot(d, right) * focal / z, centerY + glm::dot(d, up) * focal / z};
+  }
+  // World offset of `pixels` along a screen direction at depth z.
+  Vec3 offset(const Vec2& screenDirection, float pixels, float z) const {
+    return (right * screenDirection.x + up * screenDirection.y) * (pixels * z / focal);
+  }
+};
+
+// A point of the line in the camera's frame.
+struct ViewPoint {
+  Vec3 world;
+  float z;
+};
+
+// One segment after clipping against the near plane.
+struct Segment {
+  bool visible = false;
+  bool clippedStart = false, clippedEnd = false;  // an end was moved onto the near plane
+  ViewPoint a{}, b{};
+  Vec2 screenA{0}, screenB{0};
+  Vec2 normal{0};       // unit left normal on screen
+  float halfWidth = 0;  // pixels
+  float uA = 0, uB = 0;
+  Color32 color;
+};
+
+template <class T>
+T entry(std::span<const T> values, std::size_t index, T fallback) {
+  if (values.empty()) return fallback;
+  return values[std::min(index, values.size() - 1)];
+}
+
+// Cuts the segment p-q to depths >= near; false when nothing is left.
+bool clipToNear(ViewPoint& p, ViewPoint& q, float nearDepth, bool& clippedP, bool& clippedQ) {
+  clippedP = p.z < nearDepth;
+  clippedQ = q.z < nearDepth;
+  if (clippedP && clippedQ) return false;
+  if (clippedP || clippedQ) {
+    ViewPoint& behind = clippedP ? p : q;
+    const ViewPoint& front = clippedP ? q : p;
+    const float share = (front.z - nearDepth) / (front.z - behind.z);
+    behind.world = front.world + (behind.world - front.world) * share;
+    behind.z = nearDepth;
+  }
+  return true;
+}
+
+class Builder {
+ public:
+  Builder(std::span<const Vec3> points, const LineStyle& style, const Camera& camera, LineMesh& out)
+      : points_(points), style_(style), view_(camera), out_(out) {}
+
+  void buildPoints() {
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const float z = view_.depth(points_[i]);
+      if (z < view_.nearDepth) continue;
+      const float half = entry(style_.widths, i, 1.0f) * 0.5f;
+      const Color32 color = entry(style_.colors, i, Color32{});
+      const Vec3 across = view_.offset({1, 0}, half, z), upward = view_.offset({0, 1}, half, z);
+      const auto first = std::uint32_t(out_.vertices.size());
+      out_.vertices.push_back({points_[i] - across - upward, {0, 1}, color});
+      out_.vertices.push_back({points_[i] - across + upward, {0, 0}, color});
+      out_.vertices.push_back({points_[i] + across - upward, {1, 1}, color});
+      out_.vertices.push_back({points_[i] + across + upward, {1, 0}, color});
+      addQuad(first);
+    }
+  }
+
+  void buildContinuous() {
+    if (points_.size() < 2) return;
+    makeSegments();
+    for (std::size_t i = 0; i < segments_.size(); ++i) emitSegment(i);
+  }
+
+ private:
+  void makeSegments() {
+    segments_.resize(points_.size() - 1);
+    const float totalLength = style_.textureScale > 0 ? 0.0f : worldLength();
+    float u = 0;
+    ViewPoint previous{points_[0], view_.depth(points_[0])};
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+      Segment& s = segments_[i];
+      const ViewPoint next{points_[i + 1], view_.depth(points_[i + 1])};
+      s = Segment{};
+      s.a = previous;
+      s.b = next;
+      s.halfWidth = entry(style_.widths, i, 1.0f) * 0.5f;
+      s.color = entry(style_.colors, i, Color32{});
+      const float worldLen = glm::distance(previous.world, next.world);
+      const Vec3 fullA = previous.world;
+      previous = next;
+      s.visible = clipToNear(s.a, s.b, view_.nearDepth, s.clippedStart, s.clippedEnd);
+      if (s.visible) {
+        s.screenA = view_.screen(s.a.world, s.a.z);
+        s.screenB = view_.screen(s.b.world, s.b.z);
+        const Vec2 along = s.screenB - s.screenA;
+        const float pixels = glm::length(along);
+        s.visible = pixels > 1e-6f;
+        if (s.visible) s.normal = Vec2{-along.y, along.x} / pixels;
+        if (style_.textureScale > 0) {
+          s.uA = u;
+          u += pixels / (style_.textureScale * 2.0f * s.halfWidth);
+          s.uB = u;
+        }
+      }
+      if (style_.textureScale <= 0) {
+        const float denominator = totalLength > 0 ? totalLength : 1.0f;
+        s.uA = (u + glm::distance(fullA, s.a.world)) / denominator;
+        s.uB = (u + glm::distance(fullA, s.b.world)) / denominator;
+        u += worldLen;
+      }
+    }
+  }
+
+  float worldLength() const {
+    float length = 0;
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) length += glm::distance(points_[i], points_[i + 1]);
+    return length;
+  }
+
+  // Both neighbours meet unclipped at the point between segment i and i + 1.
+  bool joined(std::size_t i) const {
+    if (i + 1 >= segments_.size()) return false;
+    const Segment& s = segments_[i];
+    const Segment& t = segments_[i + 1];
+    return s.visible && t.visible && !s.clippedEnd && !t.clippedStart;
+  }
+
+  // Sideways screen offset of a segment's corner at one end: the plain normal, or the mitre
+  // direction shared with the neighbour for welded joins.
+  Vec2 cornerDirection(std::size_t i, bool atEnd) const {
+    const Segment& s = segments_[i];
+    if (style_.joins != LineJoins::Weld) return s.normal;
+    const bool hasNeighbour = atEnd ? joined(i) : (i > 0 && joined(i - 1));
+    if (!hasNeighbour) return s.normal;
+    const Segment& other = segments_[atEnd ? i + 1 : i - 1];
+    const Vec2 sum = s.normal + other.normal;
+    const float sumLength = glm::length(sum);
+    if (sumLength < 1e-4f) return s.normal;  // the line turns straight back
+    const Vec2 mitre = sum / sumLength;
+    return mitre * std::min(1.0f / glm::dot(mitre, s.normal), kMitreLimit);
+  }
+
+  void emitSegment(std::size_t i) {
+    const Segment& s = segments_[i];
+    if (!s.visible) return;
+    const Vec2 startDirection = cornerDirection(i, false), endDirection = cornerDirection(i, true);
+    const Vec3 offsetA = view_.offset(startDirection, s.halfWidth, s.a.z);
+    const Vec3 offsetB = view_.offset(endDirection, s.halfWidth, s.b.z);
+    const auto first = std::uint32_t(out_.vertices.size());
+    out_.vertices.push_back({s.a.world - offsetA, {s.uA, 0}, s.color});
+    out_.vertices.push_back({s.a.world + offsetA, {s.uA, 1}, s.color});
+    out_.vertices.push_back({s.b.world - offsetB, {s.uB, 0}, s.color});
+    out_.vertices.push_back({s.b.world + offsetB, {s.uB, 1}, s.color});
+    addQuad(first);
+    if (style_.joins == LineJoins::Fill && joined(i)) fillJoin(i, first);
+  }
+
+  // The triangle over the outer gap at the bend after segment i, from the shared point to the
+  // end corner of segment i and the start corner of segment i + 1 on the outer side.
+  void fillJoin(std::size_t i, std::uint32_t quad) {
+    const Segment& s = segments_[i];
+    const Segment& t = segments_[i + 1];
+    const Vec2 d1 = s.screenB - s.screenA, d2 = t.screenB - t.screenA;
+    const float turn = d1.x * d2.y - d1.y * d2.x;
+    if (std::abs(turn) < 1e-9f) return;
+    const bool outerIsRight = turn > 0;  // a left turn opens the gap on the right
+    const float side = outerIsRight ? -1.0f : 1.0f;
+    const auto centre = std::uint32_t(out_.vertices.size());
+    out_.vertices.push_back({s.b.world, {s.uB, 0.5f}, s.color});
+    const Vec3 toCorner = view_.offset(t.normal * side, t.halfWidth, t.a.z);
+    out_.vertices.push_back({t.a.world + toCorner, {t.uA, outerIsRight ? 0.0f : 1.0f}, t.color});
+    const std::uint32_t endCorner = quad + (outerIsRight ? 2 : 3);
+    addClockwise(centre, endCorner, centre + 1);
+  }
+
+  // Adds a triangle wound clockwise on screen, the front-face winding of the quads.
+  void addClockwise(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const auto onScreen = [&](std::uint32_t index) {
+      const Vec3& p = out_.vertices[index].position;
+      return view_.screen(p, view_.depth(p));
+    };
+    const Vec2 pa = onScreen(a), pb = onScreen(b), pc = onScreen(c);
+    const float turn = (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x);
+    if (turn > 0) std::swap(b, c);
+    out_.indices.insert(out_.indices.end(), {a, b, c});
+  }
+
+  void addQuad(std::uint32_t first) {
+    out_.indices.insert(out_.indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+  }
+
+  std::span<const Vec3> points_;
+  const LineStyle& style_;
+  View view_;
+  LineMesh& out_;
+  std::vector<Segment> segments_;
+};
+
+}  // namespace
+
+void buildLineGeometry(std::span<const Vec3> worldPoints, const LineStyle& style, const Camera& camera,
+                       LineMesh& out) {
+  out.clear();
+  Builder builder(worldPoints, style, camera, out);
+  if (style.kind == LineKind::Points) builder.buildPoints();
+  else builder.buildContinuous();
+}
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+// Terrain data: heightmap storage, the triangle surface over it, and the splat map.
+#include "engine/terrain/TerrainData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+std::string blockText(int a, int b, int countA, int countB) {
+  return "(" + std::to_string(a) + ", " + std::to_string(b) + ") + " + std::to_string(countA) + " x " +
+         std::to_string(countB);
+}
+
+}  // namespace
+
+// A local point resolved to its cell and its fractional position inside it.
+struct TerrainData::CellPoint {
+  int ix = 0;    // cell along x, 0 .. R - 2
+  int iz = 0;    // cell along z
+  float fx = 0;  // 0 .. 1 inside the cell along x
+  float fz = 0;  // 0 .. 1 along z
+};
+
+TerrainData::TerrainData() {
+  heights_.assign(std::size_t(resolution_) * resolution_, 0.0f);
+  weights_.assign(std::size_t(alphamapResolution_) * alphamapResolution_ * layers_.size(), 0.0f);
+}
+
+// ---- heightmap ---------------------------------------------------------------------------
+
+void TerrainData::setHeightmapResolution(int resolution) {
+  if (resolution < 2) throw std::invalid_argument("heightmap resolution must be at least 2, got " + std::to_string(resolution));
+  resolution_ = resolution;
+  heights_.assign(std::size_t(resolution) * resolution, 0.0f);
+  ++versions_.heights;
+}
+
+void TerrainData::setSize(const Vec3& size) {
+  if (!(size.x > 0 && size.y > 0 && size.z > 0)) {
+    throw std::invalid_argument("terrain size must be positive on every axis");
+  }
+  size_ = size;
+  ++versions_.heights;
+}
+
+Vec2 TerrainData::sampleSpacing() const {
+  const float cells = float(resolution_ - 1);
+  return {size_.x / cells, size_.z / cells};
+}
+
+float TerrainData::normalizedHeight(int ix, int iz) const {
+  ix = std::clamp(ix, 0, resolution_ - 1);
+  iz = std::clamp(iz, 0, resolution_ - 1);
+  return heights_[std::size_t(vertexIndex(ix, iz))];
+}
+
+void TerrainData::checkHeightBlock(int xBase, int zBase, int countX, int countZ) const {
+  if (xBase < 0 || zBase < 0 || countX < 0 || countZ < 0 || xBase + countX > resolution_ ||
+      zBase + countZ > resolution_) {
+    throw std::out_of_range("height block " + blockText(xBase, zBase, countX, countZ) + " leaves the " +
+                            std::to_string(resolution_) + " x " + std::to_string(resolution_) + " heightmap");
+  }
+}
+
+std::vector<float> TerrainData::heights(int xBase, int zBase, int countX, int countZ) const {
+  checkHeightBlock(xBase, zBase, countX, countZ);
+  std::vector<float> out(std::size_t(countX) * countZ);
+  for (int i = 0; i < countX; ++i) {
+    const float* row = &heights_[std::size_t(vertexIndex(xBase + i, zBase))];
+    std::copy(row, row + countZ, out.begin() + std::ptrdiff_t(i) * countZ);
+  }
+  return out;
+}
+
+void TerrainData::setHeights(int xBase, int zBase, int countX, int countZ, std::span<const float> values) {
+  checkHeightBlock(xBase, zBase, countX, countZ);
+  if (values.size() != std::size_t(countX) * countZ) {
+    throw std::invalid_argument("setHeights needs " + std::to_string(countX * countZ) + " values, got " +
+                                std::to_string(values.size()));
+  }
+  for (float v : values) {
+    if (!std::isfinite(v)) throw std::invalid_argument("setHeights got a height that is not a finite number");
+  }
+  for (int i = 0; i < countX; ++i) {
+    const float* source = values.data() + std::ptrdiff_t(i) * countZ;
+    float* row = &heights_[std::size_t(vertexIndex(xBase + i, zBase))];
+    for (int j = 0; j < countZ; ++j) row[j] = std::clamp(source[j], 0.0f, 1.0f);
+  }
+  ++versions_.heights;
+}
+
+TerrainData::CellPoint TerrainData::locate(float x, float z) const {
+  // Positions are clamped onto the terrain; the last sample row belongs to the last cell.
+  const Vec2 spacing = sampleSpacing();
+  const int cells = resolution_ - 1;
+  const float gx = std::clamp(x / spacing.x, 0.0f, float(cells));
+  const float gz = std::clamp(z / spacing.y, 0.0f, float(cells));
+  CellPoint p;
+  p.ix = std::min(int(gx), cells - 1);
+  p.iz = std::min(int(gz), cells - 1);
+  p.fx = gx - float(p.ix);
+  p.fz = gz - float(p.iz);
+  return p;
+}
+
+float TerrainData::interpolatedHeight(float x, float z) const {
+  const CellPoint p = locate(x, z);
+  const float a = normalizedHeight(p.ix, p.iz);
+  const float d = normalizedHeight(p.ix + 1, p.iz + 1);
+  float h;
+  if (p.fx >= p.fz) {  // triangle (A, D, B)
+    const float b = normalizedHeight(p.ix + 1, p.iz);
+    h = a + p.fx * (b - a) + p.fz * (d - b);
+  } else {  // triangle (A, C, D)
+    const float c = normalizedHeight(p.ix, p.iz + 1);
+    h = a + p.fz * (c - a) + p.fx * (d - c);
+  }
+  return h * size_.y;
+}
+
+Vec3 TerrainData::surfaceNormal(float x, float z) const {
+  const CellPoint p = locate(x, z);
+  const Vec3 a = samplePosition(p.ix, p.iz);
+  const Vec3 d = samplePosition(p.ix + 1, p.iz + 1);
+  const Vec3 third = p.fx >= p.fz ? samplePosition(p.ix + 1, p.iz) : samplePosition(p.ix, p.iz + 1);
+  // (A, D, B) and (A, C, D) both face up in this order.
+  const Vec3 n = p.fx >= p.fz ? glm::cross(d - a, third - a) : glm::cross(third - a, d - a);
+  return glm::normalize(n);
+}
+
+Vec3 TerrainData::sampleNormal(int ix, int iz) const {
+  const Vec2 spacing = sampleSpacing();
+  const int x0 = std::max(ix - 1, 0), x1 = std::min(ix + 1, resolution_ - 1);
+  const int z0 = std::max(iz - 1, 0), z1 = std::min(iz + 1, resolution_ - 1);
+  const float slopeX = (height(x1, iz) - height(x0, iz)) / (float(x1 - x0) * spacing.x);
+  const float slopeZ = (height(ix, z1) - height(ix, z0)) / (float(z1 - z0) * spacing.y);
+  return glm::normalize(Vec3{-slopeX, 1.0f, -slopeZ});
+}
+
+Vec3 TerrainData::interpolatedNormal(float x, float z) const {
+  const CellPoint p = locate(x, z);
+  const Vec3 a = sampleNormal(p.ix, p.iz);
+  const Vec3 d = sampleNormal(p.ix + 1, p.iz + 1);
+  Vec3 n;
+  if (p.fx >= p.fz) {
+    const Vec3 b = sampleNormal(p.ix + 1, p.iz);
+    n = a + p.fx * (b - a) + p.fz * (d - b);
+  } else {
+    const Vec3 c = sampleNormal(p.ix, p.iz + 1);
+    n = a + p.fz * (c - a) + p.fx * (d - c);
+  }
+  return glm::normalize(n);
+}
+
+Vec3 TerrainData::samplePosition(int ix, int iz) const {
+  const Vec2 spacing = sampleSpacing();
+  return {float(ix) * spacing.x, height(ix, iz), float(iz) * spacing.y};
+}
+
+void TerrainData::appendTriangleIndices(std::vector<std::uint32_t>& out) const {
+  const auto r = std::uint32_t(resolution_);
+  out.reserve(out.size() + std::size_t(r - 1) * (r - 1) * 6);
+  for (std::uint32_t ix = 0; ix + 1 < r; ++ix) {
+    for (std::uint32_t iz = 0; iz + 1 < r; ++iz) {
+      const std::uint32_t a = ix * r + iz, b = a + r, c = a + 1, d = a + r + 1;
+      out.insert(out.end(), {a, d, b, a, c, d});
+    }
+  }
+}
+
+// ---- splat map ---------------------------------------------------------------------------
+
+void TerrainData::setSplatLayers(std::vector<SplatLayer> layers) {
+  const bool sameCount = layers.size() == layers_.size();
+  layers_ = std::move(layers);
+  ++versions_.layers;
+  if (!sameCount) {
+    weights_.assign(std::size_t(alphamapResolution_) * alphamapResolution_ * layers_.size(), 0.0f);
+    ++versions_.alphamap;
+  }
+}
+
+void TerrainData::setAlphamapResolution(int resolution) {
+  if (resolution < 1) throw std::invalid_argument("alphamap resolution must be at least 1, got " + std::to_string(resolution));
+  alphamapResolution_ = resolution;
+  weights_.assign(std::size_t(resolution) * resolution * layers_.size(), 0.0f);
+  ++versions_.alphamap;
+}
+
+void TerrainData::checkAlphamapBlock(int columnBase, int rowBase, int columns, int rows) const {
+  if (columnBase < 0 || rowBase < 0 || columns < 0 || rows < 0 || columnBase + columns > alphamapResolution_ ||
+      rowBase + rows > alphamapResolution_) {
+    throw std::out_of_range("alphamap block " + blockText(columnBase, rowBase, columns, rows) + " leaves the " +
+                            std::to_string(alphamapResolution_) + " x " + std::to_string(alphamapResolution_) +
+                            " alphamap");
+  }
+}
+
+float TerrainData::alphamap(int column, int row, int layer) const {
+  checkAlphamapBlock(column, row, 1, 1);
+  if (layer < 0 || layer >= alphamapLayers()) {
+    throw std::out_of_range("alphamap layer " + std::to_string(layer) + " of " + std::to_string(alphamapLayers()));
+  }
+  const std::size_t cell = std::size_t(column) * alphamapResolution_ + row;
+  return weights_[cell * layers_.size() + std::size_t(layer)];
+}
+
+std::vector<float> TerrainData::alphamaps(int columnBase, int rowBase, int columns, int rows) const {
+  checkAlphamapBlock(columnBase, rowBase, columns, rows);
+  const std::size_t layers = layers_.size();
+  std::vector<float> out(std::size_t(columns) * rows * layers);
+  for (int c = 0; c < columns; ++c) {
+    const auto from = weights_.begin() +
+                      std::ptrdiff_t((std::size_t(columnBase + c) * alphamapResolution_ + rowBase) * layers);
+    std::copy(from, from + std::ptrdiff_t(std::size_t(rows) * layers), out.begin() + std::ptrdiff_t(std::size_t(c) * rows * layers));
+  }
+  return out;
+}
+
+void TerrainData::setAlphamaps(int columnBase, int rowBase, int columns, int rows, std::span<const float> weights) {
+  checkAlphamapBlock(columnBase, rowBase, columns, rows);
+  const std::size_t layers = layers_.size();
+  if (weights.size() != std::size_t(columns) * rows * layers) {
+    throw std::invalid_argument("setAlphamaps needs " + std::to_string(std::size_t(columns) * rows * layers) +
+                                " weights (" + std::to_string(layers) + " layers), got " + std::to_string(weights.size()));
+  }
+  for (int c = 0; c < columns; ++c) {
+    const auto from = weights.begin() + std::ptrdiff_t(std::size_t(c) * rows * layers);
+    std::copy(from, from + std::ptrdiff_t(std::size_t(rows) * layers),
+              weights_.begin() + std::ptrdiff_t((std::size_t(columnBase + c) * alphamapResolution_ + rowBase) * layers));
+  }
+  ++versions_.alphamap;
+}
+
+}  // namespace engine
