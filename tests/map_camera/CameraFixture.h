@@ -50,7 +50,7 @@ inline std::shared_ptr<engine::TerrainData> makeTestTerrain() {
 
 /// Engine, camera, controller and terrain.
 class CameraTest : public ::testing::Test {
- protected:
+ public:
   CameraTest()
       : clock(std::make_shared<engine::ManualClock>()),
         eng({.screenWidth = 800, .screenHeight = 600, .dpi = 160, .clock = clock}),
