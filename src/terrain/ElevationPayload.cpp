@@ -95,52 +95,69 @@ bool readInt32Slowly(const char* begin, const char* end, std::int32_t& out) {
   return true;
 }
 
-// As readInt32Slowly. The usual element, one to eight digits with nothing around them, is read
-// as one 8-byte word when the buffer (which ends at bufferEnd) has eight bytes there; anything
-// else (white space, a sign without digits, longer numbers, the end of the buffer) is left to
-// readInt32Slowly.
-inline bool readInt32Element(const char* begin, const char* end, const char* bufferEnd, std::int32_t& out) {
-  const bool negative = *begin == '-';  // begin < end or begin == close, which holds "]"
-  const char* digits = begin + (negative ? 1 : 0);
-  const auto count = static_cast<std::uint64_t>(end - digits);
-  if (count - 1 > 7 || bufferEnd - digits < 8) return readInt32Slowly(begin, end, out);
-  const std::uint64_t values = loadWord(digits) - 0x3030303030303030ull;
-  // Bit 7 flags a non-digit byte; borrows and carries only run upwards from the first
-  // non-digit, so whether one lies among the first `count` bytes is exact.
+// Masks of the top 1 to 8 bytes of a word.
+constexpr std::array<std::uint64_t, 9> kTopBytes = {0,
+                                                    0xFF00000000000000ull,
+                                                    0xFFFF000000000000ull,
+                                                    0xFFFFFF0000000000ull,
+                                                    0xFFFFFFFF00000000ull,
+                                                    0xFFFFFFFFFF000000ull,
+                                                    0xFFFFFFFFFFFF0000ull,
+                                                    0xFFFFFFFFFFFFFF00ull,
+                                                    0xFFFFFFFFFFFFFFFFull};
+
+// As readInt32Slowly. The usual element, one to eight digits without sign or white space, is
+// read as the 8-byte word that ends with it, which puts its digits in the top bytes already;
+// anything else (negative numbers, white space, longer numbers) is left to readInt32Slowly.
+// The word never starts before the text: the key and the "[" before the first element alone
+// take eleven bytes ({"metres":[).
+inline bool readInt32Element(const char* begin, const char* end, std::int32_t& out) {
+  const auto count = static_cast<std::size_t>(end - begin);
+  if (count - 1 > 7 || (*begin == '0' && count > 1)) return readInt32Slowly(begin, end, out);
+  // The bytes below the digits become '0' (leading zeros), so that no borrow crosses into them.
+  const std::uint64_t ours = kTopBytes[count];
+  const std::uint64_t values = ((loadWord(end - 8) & ours) | (0x3030303030303030ull & ~ours)) - 0x3030303030303030ull;
+  // Bit 7 flags a non-digit byte (a sign too); borrows and carries only run upwards from the
+  // lowest one.
   const std::uint64_t nonDigits = (values | (values + 0x7676767676767676ull)) & 0x8080808080808080ull;
-  const bool leadingZero = (values & 0xff) == 0 && count > 1;
-  if ((nonDigits & (~std::uint64_t{0} >> (64 - 8 * count))) != 0 || leadingZero) return readInt32Slowly(begin, end, out);
-  // Digits to the top bytes, zeros (leading zeros) below; then pairs, quads, all eight.
-  std::uint64_t v = values << (64 - 8 * count);
-  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
-  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
-  const auto magnitude = static_cast<std::int32_t>((v * 10000 + (v >> 32)) & 0xFFFFFFFFull);
-  out = negative ? -magnitude : magnitude;
+  if (nonDigits != 0) return readInt32Slowly(begin, end, out);
+  // Pairs, quads, then all eight digits (most significant first in memory): each step adds
+  // ten, a hundred, ten thousand times a lane to its upper neighbour, without carries.
+  const std::uint64_t pairs = ((values * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFull;
+  const std::uint64_t quads = ((pairs * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFull;
+  out = static_cast<std::int32_t>((quads * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32);
   return true;
 }
 
 // The elements of a flat integer array whose text runs from begin to its closing "]" (the
 // first "]" after "[", as no element can hold one). The text is split at its commas a stretch
 // at a time, and then each element is read on its own, so that no element waits for the end
-// of the one before it.
-bool readInt32Elements(const char* begin, const char* close, const char* bufferEnd, std::vector<std::int32_t>& out) {
+// of the one before it. `sizeHint` elements are made room for at once (the grid's size when
+// it came before the array); the commas are counted only when the hint falls short.
+bool readInt32Elements(const char* begin, const char* close, std::size_t sizeHint, std::vector<std::int32_t>& out) {
   constexpr std::size_t kStretch = 2048;
   std::array<const char*, kStretch + 2> commas;
-  out.resize(countCommas(begin, close) + 1);
-  std::int32_t* next = out.data();
+  out.resize(std::min(sizeHint, static_cast<std::size_t>(close - begin) / 2 + 1));
+  std::size_t filled = 0;
   const char* start = begin;
   bool ok = true;
   for (const char* stretch = begin; stretch != close;) {
     const char* stretchEnd = close - stretch > static_cast<std::ptrdiff_t>(kStretch) ? stretch + kStretch : close;
     const std::size_t count = findCommas(stretch, stretchEnd, commas.data());
+    if (filled + count + 1 > out.size()) out.resize(filled + countCommas(stretch, close) + 1);
+    std::int32_t* next = out.data() + filled;
     for (std::size_t i = 0; i < count; ++i) {
-      ok &= readInt32Element(start, commas[i], bufferEnd, *next++);
+      ok &= readInt32Element(start, commas[i], next[i]);
       start = commas[i] + 1;
     }
     if (!ok) return false;
+    filled += count;
     stretch = stretchEnd;
   }
-  return readInt32Element(start, close, bufferEnd, *next);
+  if (filled + 1 > out.size()) out.resize(filled + 1);
+  if (!readInt32Element(start, close, out[filled])) return false;
+  out.resize(filled + 1);
+  return true;
 }
 
 // A forward scan over the text; every read checks the end first.
@@ -201,7 +218,7 @@ class Scanner {
   }
 
   // A flat array of such integers (see readInt32Elements).
-  bool int32Array(std::vector<std::int32_t>& out) {
+  bool int32Array(std::size_t sizeHint, std::vector<std::int32_t>& out) {
     if (!take('[')) return false;
     const auto* close = static_cast<const char*>(std::memchr(at_, ']', static_cast<std::size_t>(end_ - at_)));
     if (close == nullptr) return false;
@@ -210,7 +227,7 @@ class Scanner {
       out.clear();
       return true;
     }
-    if (!readInt32Elements(at_, close, end_, out)) return false;
+    if (!readInt32Elements(at_, close, sizeHint, out)) return false;
     at_ = close + 1;
     return true;
   }
@@ -262,7 +279,10 @@ bool readMember(Scanner& scan, PlainElevationGrid& grid, unsigned& seen) {
   seen |= bit;
   if (bit == 1) return scan.int32(grid.width);
   if (bit == 2) return scan.int32(grid.height);
-  return scan.int32Array(grid.metres);
+  // Both sides read before the values give their number; otherwise the commas are counted.
+  const bool sized = (seen & 3u) == 3u && grid.width > 0 && grid.height > 0;
+  const std::size_t sizeHint = sized ? static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height) : 0;
+  return scan.int32Array(sizeHint, grid.metres);
 }
 
 }  // namespace
