@@ -31,7 +31,8 @@
 
 namespace engine {
 class Line;
-class Material;
+class ResourceStore;
+struct Material;
 class SceneObject;
 class Terrain;
 class TerrainData;
@@ -131,13 +132,14 @@ class CreateTerrain : public engine::Component {
   engine::Color redPisteColor = engine::Color::fromBytes(255, 56, 56, 255);     ///< rating 2
   engine::Color blackPisteColor = engine::Color::fromBytes(0, 0, 0, 255);       ///< rating 3
   engine::Color routePisteColor = engine::Color::fromBytes(233, 111, 12, 255);  ///< rating 4 (ski route)
+  engine::ResourceStore* resources = nullptr;     ///< where the terrain textures are loaded from
   /// Runs the content build of the current area (the UpdateSlopesAndLiftsJob); set in the
   /// scene. While it is empty the build step only ends the loading state, so the terrain shows.
   std::function<void(CreateTerrain&)> contentBuild;
 
   // ---- found or taken when created -----------------------------------------------------
   engine::Ref<LineVisibilityChecker> lineVisibilityChecker;  ///< per-line visibility, same object
-  AppCommunicationService* appCommunication = nullptr;        ///< the host bridge
+  std::shared_ptr<AppCommunicationService> appCommunication;  ///< the host bridge
   engine::Ref<engine::SceneObject> cameraGO;                  ///< the main camera's object
   std::uint32_t heightLayerMask = 0;                          ///< mask of "LayerWithHeight"
 
@@ -211,6 +213,16 @@ class CreateTerrain : public engine::Component {
   engine::Color GetColourForRating(std::int32_t rating) const;
   /// True when the area is North American ("US" or "CA"), which switches lift symbols.
   bool isNorthAmerican() const;
+  /// Where the camera starts: position and compass bearing.
+  struct StartViewChoice {
+    float lat = 0;      ///< latitude, degrees
+    float lon = 0;      ///< longitude, degrees
+    float bearing = 0;  ///< compass bearing, degrees
+  };
+  /// The start view of the area: its own start position and bearing, replaced by those of the
+  /// start entry point when it has entry points; the boundary's centre when the position is
+  /// (0, 0).
+  StartViewChoice StartView() const;
   /// The start entry point of the area: the first with `main` after the first, else the first;
   /// null without entry points.
   const EntryPointRo* StartEntryPoint() const;
@@ -236,7 +248,8 @@ class CreateTerrain : public engine::Component {
   void LogIt(const std::string& logMessage);
 
   // ---- host commands -------------------------------------------------------------------
-  /// Executes one command text (null, empty and unparsable texts are dropped).
+  /// Executes one command text: null and empty texts are ignored, a text that is not JSON
+  /// throws, a command during a load is dropped.
   void DoCommandExecution(const std::optional<std::string>& commandJson);
   /// Shows a lift, through its entry point when it has one.
   void JumpToLift(const std::string& id);
@@ -281,6 +294,8 @@ class CreateTerrain : public engine::Component {
   void onDestroy() override;
 
  private:
+  void handleFocus(bool focus, std::optional<std::string> areaData);
+  void loadTerrainTextures();
   engine::Task PollForAreaOrCommandChange();
   engine::Task RunContentBuildAtEndOfFrame();
   void takeOverFirstArea(const std::optional<std::string>& areaData);
@@ -288,9 +303,10 @@ class CreateTerrain : public engine::Component {
   void redrawLines();
   void destroyAllLines();
   void setTerrainEnabled(bool enabled);
-  void setLoadingScreen(bool shown);
   void notifyMapListeners(bool enabled);
   void logLineDiagnostics() const;
+
+  engine::TaskHandle contentBuildTask_;
 };
 
 }  // namespace skimap

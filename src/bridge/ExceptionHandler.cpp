@@ -1,0 +1,91 @@
+// The crash reporter's log callback and its hand-over from other threads to the main thread.
+#include "bridge/ExceptionHandler.h"
+
+#include "bridge/AppCommunication.h"
+#include "engine/core/Engine.h"
+
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace skimap {
+
+// Shared by the component and its log callback. The callback may still run on another thread
+// after the component has gone (the log calls callbacks outside its lock), so it holds only
+// this, never the component itself.
+struct ExceptionHandler::Inbox {
+  std::thread::id mainThread = std::this_thread::get_id();
+  engine::Ref<ExceptionHandler> owner;  // read on the main thread only
+  std::mutex mutex;
+  std::vector<engine::LogEntry> pending;  // exceptions of other threads, guarded by mutex
+
+  void receive(const engine::LogEntry& entry) {
+    if (entry.type != engine::LogType::Exception) return;
+    if (std::this_thread::get_id() == mainThread) {
+      if (ExceptionHandler* handler = owner.get()) handler->HandleException(entry.text, entry.stackTrace, entry.type);
+      return;
+    }
+    std::lock_guard lock(mutex);
+    pending.push_back(entry);
+  }
+
+  std::vector<engine::LogEntry> take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(pending, {});
+  }
+};
+
+ExceptionHandler::ExceptionHandler() : Component(kUpdate), inbox_(std::make_shared<Inbox>()) {
+  inbox_->owner = this;
+}
+
+ExceptionHandler::~ExceptionHandler() {
+  if (callbackId_ != 0) engine::Log::removeCallback(callbackId_);
+}
+
+void ExceptionHandler::awake() {
+  if (!comms) throw std::logic_error("ExceptionHandler needs its AppCommunication (comms)");
+  appCommunication = comms->getAppCommunicationService();
+  inbox_->mainThread = std::this_thread::get_id();
+}
+
+void ExceptionHandler::onEnable() {
+  if (callbackId_ != 0) return;
+  callbackId_ = engine::Log::addCallback([inbox = inbox_](const engine::LogEntry& entry) { inbox->receive(entry); });
+}
+
+void ExceptionHandler::onDisable() {
+  if (callbackId_ == 0) return;
+  engine::Log::removeCallback(callbackId_);
+  callbackId_ = 0;
+}
+
+void ExceptionHandler::update() {
+  for (const engine::LogEntry& entry : inbox_->take()) HandleException(entry.text, entry.stackTrace, entry.type);
+}
+
+void ExceptionHandler::HandleException(const std::string& condition, const std::string& stackTrace,
+                                       engine::LogType type) {
+  if (type != engine::LogType::Exception) return;
+  try {
+    appCommunication->mapCrashed(condition, stackTrace);
+  } catch (const std::exception& error) {
+    // The report failed: neither restart nor quit for this exception. Logged as an error so
+    // that the handler does not see it again.
+    engine::Log::error(std::string("Crash report to the host app failed: ") + error.what());
+    return;
+  }
+  if (restartCount > 0) {
+    engine::Log::info("Second issue, destroying map " + condition + " " + stackTrace);
+    engine().requestQuit();
+    return;
+  }
+  engine::Log::info("First issue, Attempting scene restart: " + condition + " " + stackTrace);
+  ++restartCount;
+  engine().reloadScene();
+}
+
+}  // namespace skimap

@@ -1,0 +1,96 @@
+// File reading of the desktop test data source.
+#include "bridge/FakeDataSource.h"
+
+#include "bridge/EnglishStrings.h"
+#include "engine/core/Log.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <optional>
+
+namespace skimap {
+namespace {
+
+// Shell-style match of a whole file name: '*' matches any run, '?' one character.
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+  std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first file of the folder (in name order) whose name matches the pattern.
+std::optional<std::filesystem::path> firstMatch(const std::filesystem::path& folder, const std::string& pattern) {
+  std::error_code error;
+  std::optional<std::filesystem::path> first;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error) || !matchesPattern(it->path().filename().string(), pattern)) continue;
+    if (!first || it->path() < *first) first = it->path();
+  }
+  return first;
+}
+
+// The file's text, or the empty text and the error line when no file matches.
+std::string fileOrLogError(const std::string& fileName, const std::string& missingLine) {
+  const auto path = firstMatch(FakeDataSource::folder(), fileName);
+  if (!path) {
+    engine::Log::error(missingLine);
+    return {};
+  }
+  return readWholeFile(*path);
+}
+
+}  // namespace
+
+const std::string FakeDataSource::LOCALIZED_STRINGS_JSON = englishStringsJson("auf %@ gelegen");
+
+std::filesystem::path FakeDataSource::folder() {
+  const std::filesystem::path base = applicationDataPath.empty() ? std::filesystem::path(".") : applicationDataPath;
+  return base.string() + kFolder;
+}
+
+std::string FakeDataSource::getAreaFile(const std::string& fileName) {
+  const auto path = firstMatch(folder(), fileName);
+  return path ? readWholeFile(*path) : std::string();
+}
+
+std::string FakeDataSource::AREA_JSON() {
+  return fileOrLogError(AREA_ID + ".json", std::string("No json area file in ") + kFolder);
+}
+
+std::string FakeDataSource::LOCATION() {
+  return fileOrLogError(AREA_ID + ".location.own.json",
+                        "No json file for own location for area " + AREA_ID + " in " + kFolder);
+}
+
+std::string FakeDataSource::FRIENDS_LOCATIONS() {
+  return fileOrLogError(AREA_ID + ".location.friends.json",
+                        "No json file for friend locations for area " + AREA_ID + " in " + kFolder);
+}
+
+std::string FakeDataSource::USER_PICTURES_JSON() {
+  return fileOrLogError("user.pictures.json", std::string("No user pictures json file in ") + kFolder);
+}
+
+}  // namespace skimap

@@ -1,0 +1,417 @@
+// The hub's lifecycle: creation, waiting for the first area, the takeover, the loading state,
+// the end of the content build, focus, the polling task, the reload, the per-frame work, the
+// forwarding to other components and the host commands.
+//
+// Start reading at lateUpdate (the wait) and onApplicationFocus (the takeover and polling).
+#include "terrain/CreateTerrain.h"
+
+#include "bridge/AppCommunication.h"
+#include "bridge/LocalizedStringProvider.h"
+#include "camera/MyCameraController.h"
+#include "camera/SlopeAndLiftManager.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/math/Rotation.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/ui/Text.h"
+#include "records/AreaValueSets.h"
+#include "records/CommandRo.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace skimap {
+namespace {
+
+// Frames between two area requests while the map waits for its first area.
+constexpr int kWaitingPollFrames = 12;
+// Seconds of scaled time between two steps of the polling task.
+constexpr double kPollInterval = 0.2;
+// Seconds of scaled time between two area checks.
+constexpr float kAreaCheckInterval = 1;
+// Delay of the scene reload after a changed area was noticed, seconds.
+constexpr float kReloadDelay = 0.01f;
+// Pitch of the start view, degrees below the horizon.
+constexpr float kStartPitch = 30;
+
+// The rotation of a start or entry-point view with a compass bearing (yaw = bearing - 270).
+engine::Quat viewRotation(float bearing) { return engine::fromEuler(kStartPitch, bearing - 270, 0); }
+
+void setText(const engine::Ref<engine::SceneObject>& object, const std::string& text) {
+  if (engine::SceneObject* o = object.get())
+    if (auto* label = o->getComponent<engine::Text>()) label->setText(text);
+}
+
+void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (engine::SceneObject* o = object.get()) o->setActive(active);
+}
+
+}  // namespace
+
+CreateTerrain::CreateTerrain() : Component(kLateUpdate) {
+  answer("ReloadMap", [this] { ReloadMap(); });
+  answer("CheckForSlopeOrLiftUpdate", [this] { CheckForSlopeOrLiftUpdate(); });
+  answer<std::string>("LogIt", [this](const std::string& message) { LogIt(message); });
+}
+
+CreateTerrain::~CreateTerrain() {
+  if (Instance == this) Instance = nullptr;
+}
+
+// ---- creation --------------------------------------------------------------------------
+
+void CreateTerrain::awake() {
+  Instance = this;
+  if (auto* device = engine().system<engine::Device>()) device->setFullScreen(false);
+  if (engine::Camera* camera = engine().mainCamera()) {
+    cameraGO = &camera->sceneObject();
+  } else {
+    cameraGO = engine().findWithTag("MainCamera");
+  }
+  if (!comms) throw std::logic_error("CreateTerrain needs its AppCommunication (comms)");
+  appCommunication = comms->getAppCommunicationService();
+  heightLayerMask = 1u << engine().layers().define("LayerWithHeight");
+}
+
+void CreateTerrain::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+// ---- every frame -----------------------------------------------------------------------
+
+void CreateTerrain::lateUpdate() {
+  if (!engine().mainCamera()) return;
+  const engine::Input* input = engine().system<engine::Input>();
+  if (input && input->backKeyDown()) appCommunication->BackTouchedOnMap();
+  if (waitingForInput.load()) {
+    if (waitingCounter == 0) {
+      std::optional<std::string> areaData = appCommunication->GetAreaJson();
+      if (areaData) handleFocus(true, std::move(areaData));
+    }
+    waitingCounter = (waitingCounter + 1) % kWaitingPollFrames;
+  }
+  if (input && input->keyDown(engine::Key::I)) logLineDiagnostics();
+  if (loadingInProgress.load()) return;
+  redrawLines();
+}
+
+void CreateTerrain::logLineDiagnostics() const {
+  engine::Log::info("lines: " + std::to_string(allLines.size()));
+}
+
+void CreateTerrain::redrawLines() {
+  // Lines are drawn by the engine's line objects; the list only says which need it next.
+  allLinesNeedingRedraw.clear();
+}
+
+// ---- focus -----------------------------------------------------------------------------
+
+void CreateTerrain::onApplicationFocus(bool focus) { handleFocus(focus, appCommunication->GetAreaJson()); }
+
+void CreateTerrain::handleFocus(bool focus, std::optional<std::string> areaData) {
+  if (waitingForInput.load()) {
+    if (!areaData) return;
+    waitingForInput.store(false);
+  }
+  if (!focus) {
+    engine().setTimeScale(0);
+    liftSlopeChangeCoroutine.stop();
+    liftSlopeChangeCoroutine.reset();
+    areaChangeCoroutine.stop();
+    areaChangeCoroutine.reset();
+    return;
+  }
+  if (firstInitDone.load()) {
+    DoAreaCheck();
+  } else {
+    takeOverFirstArea(areaData);
+  }
+  engine().setTimeScale(1);
+  lastAreaChangeCheck = 0;
+  areaChangeCoroutine.stop();
+  areaChangeCoroutine = startTask(PollForAreaOrCommandChange(), "PollForAreaOrCommandChange");
+  appCommunication->inDebug();
+}
+
+void CreateTerrain::takeOverFirstArea(const std::optional<std::string>& areaData) {
+  loadingTextString = stringProvider ? stringProvider->loading() : std::string();
+  // The loading screen says what it waits for even when the area turns out not to load.
+  setText(loadingText, loadingTextString);
+  loadTerrainTextures();
+  lastVersion = appCommunication->GetSlopeLiftVersion();
+  lastAreaId = appCommunication->GetAreaId();
+  UpdateTerrainFromElevation(areaData);
+  lastAreaHash = appCommunication->GetAreaJsonHash();
+  firstInitDone.store(true);
+}
+
+void CreateTerrain::loadTerrainTextures() {
+  if (!resources) return;
+  snowTexture = resources->findTexture("snow");
+  snowTextureNrm = resources->findTexture("snow_NRM2");
+  forestTexture = resources->findTexture("forest_texture3");
+  forestTextureNrm = resources->findTexture("forest_texture_NRM");
+  waterTexture = resources->findTexture("water");
+  waterTextureNrm = resources->findTexture("water_NRM");
+  cityTexture = resources->findTexture("city");
+}
+
+// ---- takeover --------------------------------------------------------------------------
+
+void CreateTerrain::UpdateTerrainFromElevation(const std::optional<std::string>& areaData) {
+  if (!areaData || areaData->empty()) return;
+  std::optional<AreaRo> parsed = engine::tryParseRecord<AreaRo>(*areaData);
+  if (!parsed) return;
+  area = std::make_shared<AreaRo>(std::move(*parsed));
+  areaName = area->name;
+  topLat = static_cast<float>(area->boundary.topLat);
+  bottomLat = static_cast<float>(area->boundary.bottomLat);
+  rightLon = static_cast<float>(area->boundary.rightLon);
+  leftLon = static_cast<float>(area->boundary.leftLon);
+  setText(areaNameText, areaName);
+  widthLon = rightLon - leftLon;
+  heightLat = topLat - bottomLat;
+  stretchFactorTerrain = widthLon / 0.14f;
+
+  elevationDataRo = decompress(area->elevation);
+  if (!elevationDataRo) return;
+  addTerrainWithHeightMap(*elevationDataRo);
+  applyStartView();
+  if (engine::SceneObject* doomed = engine().findWithTag("DeleteAtStart")) doomed->setActive(false);
+  nextFrameSlopeAndLiftUpdate();
+}
+
+CreateTerrain::StartViewChoice CreateTerrain::StartView() const {
+  StartViewChoice view{area->cameraStartPosition.lat, area->cameraStartPosition.lon, area->cameraBearing};
+  if (const EntryPointRo* entry = StartEntryPoint()) {
+    view = {entry->cameraStartPosition.lat, entry->cameraStartPosition.lon, entry->cameraBearing};
+  }
+  if (view.lat == 0 && view.lon == 0) {
+    view.lat = (topLat + bottomLat) / 2;
+    view.lon = (leftLon + rightLon) / 2;
+  }
+  return view;
+}
+
+const EntryPointRo* CreateTerrain::StartEntryPoint() const {
+  if (!area || area->entrypoints.empty()) return nullptr;
+  for (std::size_t i = 1; i < area->entrypoints.size(); ++i)
+    if (area->entrypoints[i].main) return &area->entrypoints[i];
+  return &area->entrypoints.front();
+}
+
+void CreateTerrain::applyStartView() {
+  const StartViewChoice view = StartView();
+  if (engine::SceneObject* camera = cameraGO.get()) {
+    camera->transform().setPosition(GetMapVectorFromLatLon(view.lat, view.lon, startingCameraHeight));
+    camera->transform().setRotation(viewRotation(view.bearing));
+  }
+  if (engine::SceneObject* draggable = engine().findWithTag("Draggable"))
+    if (auto* controller = draggable->getComponent<MyCameraController>())
+      controller->SetTerrain(terrainData, stretchFactorTerrain);
+}
+
+// ---- content build ---------------------------------------------------------------------
+
+bool CreateTerrain::isNorthAmerican() const {
+  return area && (area->countryId == "US" || area->countryId == "CA");
+}
+
+void CreateTerrain::nextFrameSlopeAndLiftUpdate() {
+  contentBuildTask_.stop();
+  contentBuildTask_ = startTask(RunContentBuildAtEndOfFrame(), "ContentBuild");
+}
+
+engine::Task CreateTerrain::RunContentBuildAtEndOfFrame() {
+  co_await engine::endOfFrame();
+  if (contentBuild) {
+    contentBuild(*this);
+  } else {
+    // No content build in this scene: the terrain alone is the finished map.
+    SetLoading(false);
+    loadingJobFinished();
+  }
+}
+
+void CreateTerrain::CheckForSlopeOrLiftUpdate() {
+  const std::int32_t version = appCommunication->GetSlopeLiftVersion();
+  if (version == lastVersion) return;
+  lastVersion = version;
+  nextFrameSlopeAndLiftUpdate();
+}
+
+// ---- loading state ---------------------------------------------------------------------
+
+void CreateTerrain::LoadingStarted() {
+  loadingInProgress.store(true);
+  setTerrainEnabled(false);
+  destroyAllLines();
+  setActive(loadingTextBG, true);
+  setText(loadingText, loadingTextString);
+  notifyMapListeners(false);
+}
+
+void CreateTerrain::loadingJobFinished() {
+  ShowAllMapEntities();
+  SetStoredLiftStates();
+  CorrectCameraTilt();
+}
+
+void CreateTerrain::ShowAllMapEntities() {
+  setTerrainEnabled(true);
+  setActive(loadingTextBG, false);
+  setText(areaNameText, "");
+  notifyMapListeners(true);
+}
+
+void CreateTerrain::SetStoredLiftStates() {
+  // The label layer shows lift states; a scene without it keeps them stored for later.
+  if (markerManager) SetLiftStates(AppCommunication::Get_StoredLiftStatesMsg());
+}
+
+void CreateTerrain::CorrectCameraTilt() {
+  const EntryPointRo* entry = StartEntryPoint();
+  SlopeAndLiftManager* lifts = slopeAndLiftManager.get();
+  engine::SceneObject* camera = cameraGO.get();
+  if (!entry || !lifts || !camera) return;
+  const engine::Vec3 center = lifts->getLiftCenter(entry->liftId);
+  if (center == engine::Vec3(0)) return;
+  const engine::Vec3 direction = center - camera->transform().position();
+  if (direction == engine::Vec3(0)) return;
+  camera->transform().setRotation(engine::lookRotation(direction, {0, 1, 0}));
+}
+
+void CreateTerrain::notifyMapListeners(bool enabled) {
+  const std::vector<MapListener*> listeners = mapListeners;  // a listener may unregister itself
+  for (MapListener* listener : listeners) listener->MapChangedEnabledState(enabled);
+}
+
+void CreateTerrain::AddMapListener(MapListener* listener) {
+  if (listener) mapListeners.push_back(listener);
+}
+
+void CreateTerrain::RemoveMapListener(MapListener* listener) { std::erase(mapListeners, listener); }
+
+void CreateTerrain::setTerrainEnabled(bool enabled) {
+  // Only the drawing is switched: the collider keeps answering the content build's ray casts.
+  if (engine::Terrain* shown = terrain.get()) shown->setEnabled(enabled);
+}
+
+void CreateTerrain::destroyAllLines() {
+  allLines.clear();
+  allBlobs.clear();
+  allLinesNeedingRedraw.clear();
+}
+
+void CreateTerrain::MoveLinesDown(bool down) {
+  const std::pair<const char*, float> groups[] = {
+      {"Lifts", LineToFloor_Lifts}, {"Streets", LineToFloor_Streets}, {"Slopes", LineToFloor_Slopes}};
+  for (const auto& [name, lineToFloor] : groups) {
+    engine::SceneObject* group = engine().find(name);
+    if (!group) continue;
+    const float y = down ? OneHeightMeter * 0.5f - lineToFloor : 0.0f;
+    group->transform().setPosition({0, y, 0});
+  }
+}
+
+// ---- polling and reload ----------------------------------------------------------------
+
+engine::Task CreateTerrain::PollForAreaOrCommandChange() {
+  for (;;) {
+    co_await engine::waitSeconds(kPollInterval);
+    CheckForAreaOrCommandChange();
+  }
+}
+
+void CreateTerrain::CheckForAreaOrCommandChange() {
+  const float t = engine().time().time;
+  if (t > lastAreaChangeCheck + kAreaCheckInterval && DoAreaCheck()) {
+    DoCommandCheck();
+    lastAreaChangeCheck = t;
+  }
+}
+
+bool CreateTerrain::DoAreaCheck() {
+  const std::optional<std::string> id = appCommunication->GetAreaId();
+  const std::optional<std::string> hash = appCommunication->GetAreaJsonHash();
+  if (id == lastAreaId && hash == lastAreaHash) return true;
+  setActive(loadingTextBG, true);
+  setText(loadingText, loadingTextString);
+  setTerrainEnabled(false);
+  destroyAllLines();
+  invoke("ReloadMap", kReloadDelay);
+  return false;
+}
+
+void CreateTerrain::DoCommandCheck() { DoCommandExecution(appCommunication->GetAndClearCommandJson()); }
+
+void CreateTerrain::ReloadMap() { engine().reloadScene(); }
+
+// ---- forwarding ------------------------------------------------------------------------
+
+engine::Color CreateTerrain::GetColourForRating(std::int32_t rating) const {
+  switch (rating) {
+    case SlopeRating::Blue: return bluePisteColor;
+    case SlopeRating::Red: return redPisteColor;
+    case SlopeRating::Black: return blackPisteColor;
+    case SlopeRating::Route: return routePisteColor;
+    default: return greenPisteColor;
+  }
+}
+
+// The label layer's forwarders: a scene without the label layer has nothing to hand over.
+
+void CreateTerrain::createPistePlates(std::vector<std::shared_ptr<Slope>>&) {}
+
+void CreateTerrain::createLiftPlates(std::vector<std::shared_ptr<Lift>>&) {}
+
+void CreateTerrain::createCityLabels(std::vector<std::shared_ptr<SettlementArea>>&) {}
+
+void CreateTerrain::createPeakLabels(std::vector<MountainPeakRo>&) {}
+
+void CreateTerrain::createPOIs(std::vector<POIRo>&) {}
+
+engine::SceneObject* CreateTerrain::GetLiftLabelGoByID(const std::string&) { return nullptr; }
+
+void CreateTerrain::SetCappingDistance() {}
+
+void CreateTerrain::SetLiftStates(const std::string&) {}
+
+void CreateTerrain::LogIt(const std::string& logMessage) { appCommunication->log(logMessage); }
+
+// ---- host commands ---------------------------------------------------------------------
+
+void CreateTerrain::DoCommandExecution(const std::optional<std::string>& commandJson) {
+  if (!commandJson || commandJson->empty()) return;
+  const CommandRo command = engine::parseRecord<CommandRo>(*commandJson);
+  if (loadingInProgress.load()) return;
+  if (command.command == "pause") {
+    setActive(cameraGO, false);
+  } else if (command.command == "resume") {
+    setActive(cameraGO, true);
+  } else if (command.command == "jumpToLift") {
+    JumpToLift(command.data1);
+  } else if (command.command == "jumpToEntryPoint") {
+    JumpToEntryPoint(command.data1);
+  }
+}
+
+// The camera flights and highlights of the jump commands come with the fly-to and
+// highlighting components; until then the commands find nothing to move.
+
+void CreateTerrain::JumpToLift(const std::string&) {}
+
+void CreateTerrain::JumpToEntryPoint(const std::string&) {}
+
+void CreateTerrain::HiliteEntryPointForLift(const std::string&) {}
+
+float CreateTerrain::GetEntryPointHLRadius() {
+  return static_cast<float>(appCommunication->GetEntryPointHLRadius()) * OneHeightMeter;
+}
+
+}  // namespace skimap
