@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace skimap {
 
@@ -35,15 +36,36 @@ float forestDensity(std::int32_t v) {
 
 }  // namespace
 
-void UpdateSlopesAndLiftsJob::paintBaseCover(std::span<const std::int32_t> metres, std::int32_t gridWidth,
-                                             std::int32_t gridHeight) {
+void UpdateSlopesAndLiftsJob::addTexturesToTerrain() {
+  const engine::Vec2 tile{12, 12};
+  splats = {
+      {forestTexture, forestTextureNrm, tile, {0, 0}},
+      {snowTexture, snowTextureNrm, tile, {0, 0}},
+      {waterTexture, waterTextureNrm, tile, {0, 0}},
+      {cityTexture, nullptr, tile, {0, 0}},
+  };
+  PaintBaseTextures();
+}
+
+void UpdateSlopesAndLiftsJob::PaintBaseTextures() {
+  if (elevationDataRo) paintBaseCover(*elevationDataRo);
+  SnowStrength snowStrength(splatmapData.columns, splatmapData.rows);
+  PaintSlopes(splatmapData, snowStrength);
+}
+
+void UpdateSlopesAndLiftsJob::paintBaseCover(const ElevationDataRo& grid) {
+  const std::int64_t width = grid.width;
+  const std::int64_t height = grid.height;
+  if (width <= 0 || height <= 0 || grid.metres.size() != static_cast<std::size_t>(width * height)) {
+    throw std::invalid_argument("the elevation grid does not hold width x height values");
+  }
   const int columns = splatmapData.columns;
   const int rows = splatmapData.rows;
   for (int c = 0; c < columns; ++c) {
-    const auto sampleColumn = static_cast<std::int64_t>(c) * gridWidth / columns;
+    const std::int64_t sampleColumn = c * width / columns;
     for (int r = 0; r < rows; ++r) {
-      const auto sampleRow = static_cast<std::int64_t>(r) * gridHeight / rows;
-      const std::int32_t v = metres[static_cast<std::size_t>(sampleRow * gridWidth + sampleColumn)];
+      const std::int64_t sampleRow = r * height / rows;
+      const std::int32_t v = grid.metres[static_cast<std::size_t>(sampleRow * width + sampleColumn)];
       const float forest = forestDensity(v);
       float snow = 0;
       float water = 0;
@@ -63,6 +85,30 @@ void UpdateSlopesAndLiftsJob::paintBaseCover(std::span<const std::int32_t> metre
   }
 }
 
+void UpdateSlopesAndLiftsJob::PaintSlopes(SplatmapData& weights, SnowStrength& snowStrength) const {
+  if (area) {
+    for (const SlopeRo& slope : area->slopes)
+      for (const PolygonRo& polygon : slope.polygons)  // holes are painted over
+        PaintSlopeFromPolygon(decompressPointList(polygon.outer), snowStrength);
+  }
+  antiAliasSnow(snowStrength, terrainHeightMapWidth, 0.8f, 0.5f, 0.5f);
+  applySnowStrength(snowStrength, weights);
+}
+
+void UpdateSlopesAndLiftsJob::PaintSlopeFromPolygon(std::span<const LatLonRo> polygon,
+                                                    SnowStrength& snowStrength) const {
+  if (polygon.size() < 3) return;
+  markOutlineCells(getPointsAsInts(polygon), snowStrength);
+}
+
+std::vector<UpdateSlopesAndLiftsJob::MapPointInt> UpdateSlopesAndLiftsJob::getPointsAsInts(
+    std::span<const LatLonRo> points) const {
+  std::vector<MapPointInt> cells;
+  cells.reserve(points.size());
+  for (const LatLonRo& p : points) cells.push_back(ToMapPointInt(p.lat, p.lon));
+  return cells;
+}
+
 UpdateSlopesAndLiftsJob::MapPointInt UpdateSlopesAndLiftsJob::ToMapPointInt(float lat, float lon) const {
   const float north = (lat - bottomLat) / (topLat - bottomLat);
   const float east = (lon - leftLon) / (rightLon - leftLon);
@@ -70,7 +116,7 @@ UpdateSlopesAndLiftsJob::MapPointInt UpdateSlopesAndLiftsJob::ToMapPointInt(floa
           toCell(east * static_cast<float>(terrainHeightMapWidth))};
 }
 
-void UpdateSlopesAndLiftsJob::paintOutlineCells(std::span<const MapPointInt> intPoints, SnowStrength& snowStrength) {
+void UpdateSlopesAndLiftsJob::markOutlineCells(std::span<const MapPointInt> intPoints, SnowStrength& snowStrength) {
   if (intPoints.empty()) return;
   const auto [minIt, maxIt] =
       std::minmax_element(intPoints.begin(), intPoints.end(), [](auto& a, auto& b) { return a.z < b.z; });
@@ -145,14 +191,14 @@ void UpdateSlopesAndLiftsJob::antiAliasSnow(SnowStrength& s, std::int32_t height
   }
 }
 
-void UpdateSlopesAndLiftsJob::applySnowStrength(const SnowStrength& snowStrength, SplatmapData& splatmapData) {
-  for (int c = 0; c < splatmapData.columns; ++c) {
-    for (int r = 0; r < splatmapData.rows; ++r) {
+void UpdateSlopesAndLiftsJob::applySnowStrength(const SnowStrength& snowStrength, SplatmapData& weights) {
+  for (int c = 0; c < weights.columns; ++c) {
+    for (int r = 0; r < weights.rows; ++r) {
       const float strength = snowStrength.at(c, r);
       if (strength > 0.6f) {
-        splatmapData.setCell(c, r, 0, 0.97f, 0, 0);
+        weights.setCell(c, r, 0, 0.97f, 0, 0);
       } else if (strength > 0.4f) {
-        splatmapData.setCell(c, r, 0.48f, 0.49f, 0, 0);
+        weights.setCell(c, r, 0.48f, 0.49f, 0, 0);
       }
     }
   }

@@ -1,10 +1,170 @@
-// The content build job: its construction and its two phases, StartLoad and FinishLoad.
+// The content build job: construction, the inputs the hub hands it, and its two phases.
+// StartLoad converts and paints; FinishLoad hands over in an order that the hub, the label
+// layer and the highlighting rely on (see FinishLoad).
 #include "content/UpdateSlopesAndLiftsJob.h"
 
+#include "camera/SlopeAndLiftManager.h"
 #include "engine/core/Engine.h"
+#include "engine/device/Device.h"
+#include "engine/lines/Line.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/terrain/Terrain.h"
+#include "terrain/CreateTerrain.h"
+
+#include <algorithm>
+#include <array>
 
 namespace skimap {
 
-UpdateSlopesAndLiftsJob::UpdateSlopesAndLiftsJob(engine::Engine& engine) : engine_(engine) {}
+namespace {
+
+// The layer the terrain's collider lies on.
+constexpr std::string_view kHeightLayer = "LayerWithHeight";
+
+// Every group of scene objects one build makes; the next build replaces them.
+constexpr std::array<std::string_view, 5> kGroups = {
+    UpdateSlopesAndLiftsJob::kSlopesGroup, UpdateSlopesAndLiftsJob::kLiftsGroup,
+    UpdateSlopesAndLiftsJob::kStreetsGroup, UpdateSlopesAndLiftsJob::kSettlementAreasGroup,
+    UpdateSlopesAndLiftsJob::kEntryPointAreasGroup};
+
+void destroyLines(std::vector<UpdateSlopesAndLiftsJob::LineRef>& lines) {
+  for (auto& line : lines)
+    if (engine::Line* live = line.get()) live->destroyLine();
+  lines.clear();
+}
+
+}  // namespace
+
+UpdateSlopesAndLiftsJob::UpdateSlopesAndLiftsJob(engine::Engine& engine)
+    : liftColorNormal{0, 0, 0, 1},
+      liftColorNa{0.7529412f, 0.05490196f, 0.05490196f, 1},
+      engine_(engine),
+      allLinesStorage_(),
+      allBlobsStorage_() {
+  allLines = &allLinesStorage_;
+  allBlobs = &allBlobsStorage_;
+}
+
+void UpdateSlopesAndLiftsJob::runForHub(CreateTerrain& hub) {
+  UpdateSlopesAndLiftsJob job(hub.engine());
+  job.elevationDataRo = hub.elevationDataRo;
+  job.area = hub.area;
+  job.allLines = &hub.allLines;
+  job.allBlobs = &hub.allBlobs;
+  job.terrainData = hub.terrainData;
+  job.snowTexture = hub.snowTexture;
+  job.snowTextureNrm = hub.snowTextureNrm;
+  job.forestTexture = hub.forestTexture;
+  job.forestTextureNrm = hub.forestTextureNrm;
+  job.waterTexture = hub.waterTexture;
+  job.waterTextureNrm = hub.waterTextureNrm;
+  job.cityTexture = hub.cityTexture;
+  job.topLat = hub.topLat;
+  job.bottomLat = hub.bottomLat;
+  job.rightLon = hub.rightLon;
+  job.leftLon = hub.leftLon;
+  job.lineTexture = hub.lineTexture;
+  job.liftLineEnd = hub.liftLineEnd;
+  job.dashTexture = hub.dashTexture;
+  if (hub.terrainData) {
+    job.terrainAlphaMapWidth = hub.terrainData->alphamapResolution();
+    job.terrainAlphaMapHeight = hub.terrainData->alphamapResolution();
+    job.terrainHeightMapWidth = hub.terrainData->heightmapResolution();
+    job.terrainHeightMapHeight = hub.terrainData->heightmapResolution();
+  }
+  job.createTerrain = &hub;
+  job.stretchFactor = hub.stretchFactorTerrain;
+  job.isNorthAmerican = hub.isNorthAmerican();
+  job.slopeAndLiftManager = hub.slopeAndLiftManager.get();
+  job.resources = hub.resources;
+  job.oneHeightMeter = hub.OneHeightMeter;
+  job.StartLoad();
+}
+
+void UpdateSlopesAndLiftsJob::StartLoad() {
+  if (!area) return;
+  heightLayerMask = engine_.layers().mask({kHeightLayer});
+
+  lifts = getInternalLiftReps(area->lifts);
+  slopes = getInternalSlopeReps(area->slopes);
+  streets = getInternalStreetReps(area->streets);
+  settlementAreas = getInternalSettlementAreaReps(area->settlementAreas);
+
+  terrainAlphaMapLayers = 4;
+  splatmapData = SplatmapData(terrainAlphaMapWidth, terrainAlphaMapHeight, terrainAlphaMapLayers);
+  addTexturesToTerrain();
+
+  FinishLoad();
+}
+
+void UpdateSlopesAndLiftsJob::FinishLoad() {
+  // 1. The previous build's lines (and its other content) go.
+  destroyLines(*allLines);
+  destroyLines(*allBlobs);
+  destroyPreviousContent();
+
+  // 2. The label layer's capping distance, before any label exists.
+  if (createTerrain) createTerrain->SetCappingDistance();
+
+  // 3. The painted weights, before the lines so that the first picture is complete.
+  if (terrainData) {
+    terrainData->setSplatLayers(splats);
+    terrainData->setAlphamaps(0, 0, splatmapData.columns, splatmapData.rows, splatmapData.values);
+  }
+
+  // 4. and 5. Lines, polygons and label anchors.
+  CreateLinesForSlopesAndLifts(isNorthAmerican);
+  CreateStreets();
+  CreateSettlementAreas();
+  CreatePeaks();
+  CreatePOIs();
+
+  // 6. Plates and markers need the lines' features.
+  if (createTerrain) {
+    createTerrain->createPistePlates(slopes);
+    createTerrain->createLiftPlates(lifts);
+    // 7. Per-frame line redraws may start.
+    createTerrain->SetLoading(false);
+  }
+
+  // 8. and 9. The entry-point patches ask the highlighting for lift bottoms.
+  if (slopeAndLiftManager) slopeAndLiftManager->setLiftsAndSlopes(lifts, slopes);
+  CreateEntryPointAreas();
+
+  // 10. Every line exists now: the hub shows the map and starts the visibility checks.
+  if (createTerrain) createTerrain->loadingJobFinished();
+}
+
+engine::SceneObject& UpdateSlopesAndLiftsJob::createGroup(std::string_view name) {
+  return engine_.createObject(std::string(name));
+}
+
+engine::SceneObject* UpdateSlopesAndLiftsJob::group(std::string_view name) const {
+  // The newest group of that name: earlier ones are destroyed and no longer found.
+  return engine_.find(name);
+}
+
+void UpdateSlopesAndLiftsJob::destroyPreviousContent() {
+  // A rebuild for a new slope/lift version would otherwise leave a second set of polygons and
+  // patches and empty line groups that the line shifting finds first.
+  for (const auto& root : engine_.roots()) {
+    if (root->destroyed()) continue;
+    if (std::find(kGroups.begin(), kGroups.end(), root->name()) != kGroups.end()) root->destroy();
+  }
+}
+
+engine::Material* UpdateSlopesAndLiftsJob::material(std::string_view name) const {
+  return resources ? resources->findMaterial(name) : nullptr;
+}
+
+bool UpdateSlopesAndLiftsJob::inDesktopRun() const {
+  const auto* device = engine_.system<engine::Device>();
+  return device && device->isEditor();
+}
+
+float UpdateSlopesAndLiftsJob::terrainHeightAt(float x, float z) const {
+  // The terrain's corner lies at the world origin, so world and terrain coordinates agree.
+  return terrainData ? terrainData->interpolatedHeight(x, z) : 0.0f;
+}
 
 }  // namespace skimap

@@ -1,17 +1,20 @@
 // The one-shot job that turns a loaded area into map content.
 //
 // The hub creates a job after an area has become the terrain, fills in its inputs and runs
-// StartLoad at the end of that frame. StartLoad decodes the point lists into map features and
-// paints the terrain's splat weights; FinishLoad then replaces the previous build's lines,
-// hands the weights to the terrain, builds the slope, lift and street lines, the settlement
-// polygons and label anchors, the entry-point patches, and calls the hub back. The whole build
-// runs on the main thread within one frame.
+// StartLoad at the end of that frame (runForHub does both). StartLoad decodes the point lists
+// into map features and paints the terrain's splat weights; FinishLoad then replaces the
+// previous build's content, hands the weights to the terrain, builds the slope, lift and street
+// lines, the settlement polygons and label anchors, the entry-point patches, and calls the hub
+// back. The whole build runs on the main thread within one frame. Without a hub (tests, tools)
+// the steps that call it are left out and everything else is built.
 //
 // The implementation is spread over files by topic:
-//   UpdateSlopesAndLiftsJob.cpp           construction, StartLoad, FinishLoad
+//   UpdateSlopesAndLiftsJob.cpp           construction, inputs from the hub, StartLoad, FinishLoad
 //   UpdateSlopesAndLiftsJob.Features.cpp  area records to map features (point lists decoded)
 //   UpdateSlopesAndLiftsJob.Geometry.cpp  terrain-hugging position lists, cable sag, half-length point
 //   UpdateSlopesAndLiftsJob.Painting.cpp  base land cover and slope surfaces in the splat weights
+//   UpdateSlopesAndLiftsJob.Lines.cpp     slope, lift, street and railway lines, station marks
+//   UpdateSlopesAndLiftsJob.Areas.cpp     settlement polygons, peak and POI anchors, entry-point patches
 #pragma once
 
 #include "content/Lift.h"
@@ -20,25 +23,42 @@
 #include "content/Slope.h"
 #include "content/SplatWeights.h"
 #include "content/Street.h"
+#include "engine/core/Object.h"
+#include "engine/lines/LineGeometry.h"
 #include "engine/math/MathTypes.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/terrain/TerrainData.h"
 #include "records/AreaRo.h"
+#include "records/ElevationDataRo.h"
 #include "records/LatLonRo.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 class Engine;
-}
+class Line;
+class ResourceStore;
+class SceneObject;
+struct Material;
+struct Texture;
+}  // namespace engine
 
 namespace skimap {
+
+class CreateTerrain;
+class SlopeAndLiftManager;
 
 /// Builds the map content of one area (see the file comment).
 class UpdateSlopesAndLiftsJob {
  public:
+  /// A line object of the map.
+  using LineRef = engine::Ref<engine::Line>;
+
   /// The point at half the path length of a line and the two line points around it.
   struct MiddleLineResult {
     engine::Vec3 start{0};   ///< line point before the middle
@@ -69,31 +89,72 @@ class UpdateSlopesAndLiftsJob {
   static constexpr int kCablePointCount = 21;
   /// Deepest sag of a cable at its middle is this times the square root of one half.
   static constexpr float kCableSag = 7.0f;
+  /// Names of the scene objects that group one build's content.
+  static constexpr std::string_view kSlopesGroup = "Slopes";
+  static constexpr std::string_view kLiftsGroup = "Lifts";                      ///< lift lines
+  static constexpr std::string_view kStreetsGroup = "Streets";                  ///< street and railway lines
+  static constexpr std::string_view kSettlementAreasGroup = "SettlementAreas";  ///< settlement polygons
+  static constexpr std::string_view kEntryPointAreasGroup = "EntryPointAreas";  ///< entry-point patches
 
-  /// A job working in the engine's scene.
+  /// A job working in the engine's scene; sets the two lift colours.
   explicit UpdateSlopesAndLiftsJob(engine::Engine& engine);
+  UpdateSlopesAndLiftsJob(const UpdateSlopesAndLiftsJob&) = delete;
+  UpdateSlopesAndLiftsJob& operator=(const UpdateSlopesAndLiftsJob&) = delete;
+
+  /// Fills a job's inputs from the hub and runs StartLoad: the content build of the hub's area.
+  static void runForHub(CreateTerrain& hub);
 
   // ---- inputs set by the hub -------------------------------------------------------------
+  std::shared_ptr<const ElevationDataRo> elevationDataRo;  ///< the decoded elevation grid
+  std::shared_ptr<AreaRo> area;                 ///< the parsed area; its peaks and POIs get labels
+  std::vector<LineRef>* allLines;  ///< the hub's list of slope, lift and street lines (or the job's own)
+  std::vector<LineRef>* allBlobs;  ///< the hub's list of station point lines (or the job's own)
+  std::shared_ptr<engine::TerrainData> terrainData;  ///< the terrain, which gets the splat weights
+  const engine::Texture* snowTexture = nullptr;       ///< splat layer 1
+  const engine::Texture* snowTextureNrm = nullptr;    ///< its normal map
+  const engine::Texture* forestTexture = nullptr;     ///< splat layer 0
+  const engine::Texture* forestTextureNrm = nullptr;  ///< its normal map
+  const engine::Texture* waterTexture = nullptr;      ///< splat layer 2
+  const engine::Texture* waterTextureNrm = nullptr;   ///< its normal map
+  const engine::Texture* cityTexture = nullptr;       ///< splat layer 3 (never weighted)
   float topLat = 0;     ///< northern edge of the area boundary, degrees
   float bottomLat = 0;  ///< southern edge, degrees
   float rightLon = 0;   ///< eastern edge, degrees
   float leftLon = 0;    ///< western edge, degrees
+  const engine::Texture* lineTexture = nullptr;  ///< texture of slope, lift and street lines
+  const engine::Texture* liftLineEnd = nullptr;  ///< texture of the station marks
+  const engine::Texture* dashTexture = nullptr;  ///< texture of railway lines
   std::int32_t terrainAlphaMapWidth = 0;    ///< splat-map columns of the terrain
   std::int32_t terrainAlphaMapHeight = 0;   ///< splat-map rows of the terrain
   std::int32_t terrainHeightMapWidth = 0;   ///< heightmap samples per side (grid width + 1)
   std::int32_t terrainHeightMapHeight = 0;  ///< heightmap samples per side (grid height + 1)
   float stretchFactor = 1;                  ///< world units per heightmap sample
+  CreateTerrain* createTerrain = nullptr;   ///< the hub, called back during the build (optional)
+  bool isNorthAmerican = false;             ///< "US" or "CA": lifts are drawn red
+  SlopeAndLiftManager* slopeAndLiftManager = nullptr;  ///< the highlighting component (optional)
+  engine::ResourceStore* resources = nullptr;          ///< materials by name (none: no material)
+  float oneHeightMeter = 1;                 ///< world units per metre of elevation
+  float entryPointHighlightRadius = 0;      ///< side of the entry-point patches, world units
 
-  // ---- working fields ----------------------------------------------------------------------
+  // ---- working fields --------------------------------------------------------------------
   std::vector<std::shared_ptr<Lift>> lifts;                      ///< the area's lifts
   std::vector<std::shared_ptr<Slope>> slopes;                    ///< the area's slopes
   std::vector<std::shared_ptr<Street>> streets;                  ///< the area's streets and railways
   std::vector<std::shared_ptr<SettlementArea>> settlementAreas;  ///< the area's settlements
-  std::uint32_t heightLayerMask = 0;  ///< the layer "LayerWithHeight", set when the job starts
+  std::uint32_t heightLayerMask = 0;       ///< the layer "LayerWithHeight", set when the job starts
   std::int32_t terrainAlphaMapLayers = 4;  ///< splat layers painted
-  SplatmapData splatmapData;          ///< splat weights [column, row, layer]
+  std::vector<engine::SplatLayer> splats;  ///< the four layer descriptions
+  SplatmapData splatmapData;               ///< splat weights [column, row, layer]
+  engine::Color liftColorNormal;           ///< lift lines outside North America: black
+  engine::Color liftColorNa;               ///< lift lines in North America: (192, 14, 14)
 
-  // ---- map features -----------------------------------------------------------------------
+  // ---- the two phases ----------------------------------------------------------------------
+  /// The whole build: features, painting, then FinishLoad. Does nothing without an area.
+  void StartLoad();
+  /// Hands the results over, in a fixed order (see UpdateSlopesAndLiftsJob.cpp).
+  void FinishLoad();
+
+  // ---- map features ------------------------------------------------------------------------
   /// Lifts with at least two decoded points, in record order.
   std::vector<std::shared_ptr<Lift>> getInternalLiftReps(const std::vector<LiftRo>& records) const;
   /// One slope per record, with the segments whose point lists decode to two points or more;
@@ -105,7 +166,7 @@ class UpdateSlopesAndLiftsJob {
   static std::vector<std::shared_ptr<SettlementArea>> getInternalSettlementAreaReps(
       const std::vector<SettlementAreaRo>& records);
 
-  // ---- line geometry ---------------------------------------------------------------------
+  // ---- line geometry -----------------------------------------------------------------------
   /// World position of a geographic point on the terrain surface, raised by yOffset. Outside
   /// the boundary the point is clamped onto it unless canBeOutsideOfMapBounds; the height is
   /// always found at the clamped position, and is 0 where no terrain is hit.
@@ -127,14 +188,24 @@ class UpdateSlopesAndLiftsJob {
   /// for a line of zero length).
   static MiddleLineResult middleOfLine(std::span<const engine::Vec3> points);
 
-  // ---- terrain painting ------------------------------------------------------------------
-  /// Base land cover of every splat cell from the elevation grid's marks (width x height
-  /// values, row by row); fills splatmapData, which must already be allocated.
-  void paintBaseCover(std::span<const std::int32_t> metres, std::int32_t gridWidth, std::int32_t gridHeight);
+  // ---- terrain painting --------------------------------------------------------------------
+  /// Builds the four layer descriptions and paints the base cover and the slope surfaces.
+  void addTexturesToTerrain();
+  /// Base cover of every cell from the elevation grid, then the slope surfaces.
+  void PaintBaseTextures();
+  /// Base land cover of every splat cell from the grid's marks; splatmapData must be allocated.
+  /// Throws std::invalid_argument when the grid does not hold width x height values.
+  void paintBaseCover(const ElevationDataRo& grid);
+  /// Every slope surface of the area as clean snow with a softened edge.
+  void PaintSlopes(SplatmapData& weights, SnowStrength& snowStrength) const;
+  /// Marks the cells inside one slope outline in snowStrength (fewer than 3 points: none).
+  void PaintSlopeFromPolygon(std::span<const LatLonRo> polygon, SnowStrength& snowStrength) const;
+  /// The heightmap cells of an outline's corners.
+  std::vector<MapPointInt> getPointsAsInts(std::span<const LatLonRo> points) const;
   /// The heightmap cell of a geographic point.
   MapPointInt ToMapPointInt(float lat, float lon) const;
-  /// Marks the cells inside one outline of heightmap cells in snowStrength.
-  static void paintOutlineCells(std::span<const MapPointInt> intPoints, SnowStrength& snowStrength);
+  /// Marks the cells inside an outline of heightmap cells in snowStrength.
+  static void markOutlineCells(std::span<const MapPointInt> intPoints, SnowStrength& snowStrength);
   /// For each column from minZ to maxZ, the rows at which the closed outline's edges cross
   /// it (half-open in the column), sorted.
   static void populateScanLines(std::int32_t minZ, std::int32_t maxZ, std::span<const MapPointInt> intPoints,
@@ -147,13 +218,54 @@ class UpdateSlopesAndLiftsJob {
   static void antiAliasSnow(SnowStrength& snowStrength, std::int32_t heightMapResolution, float upperLimit,
                             float lowerLimit, float newValue);
   /// Turns slope strengths into weights: clean snow above 0.6, the half-forest edge above 0.4.
-  static void applySnowStrength(const SnowStrength& snowStrength, SplatmapData& splatmapData);
+  static void applySnowStrength(const SnowStrength& snowStrength, SplatmapData& weights);
+
+  // ---- lines -------------------------------------------------------------------------------
+  /// Lines of every slope segment and lift, and the two station point lines.
+  void CreateLinesForSlopesAndLifts(bool northAmerica);
+  /// Lines of every street and railway, tunnels left out.
+  void CreateStreets();
+  /// The line of one slope segment.
+  engine::Line& AddSlopeSegmentForPoints(const Slope& slope, const Segment& segment, const engine::Color& color,
+                                         float width);
+  /// The line of a lift; also records its lower and upper station.
+  void AddLiftLineForPoints(Lift& lift, const engine::Color& color, float width,
+                            std::vector<engine::Vec3>& liftStartBlobs, std::vector<engine::Vec3>& liftEndBlobs);
+  /// The grey line of a road.
+  void AddStreetLineForPoints(Street& street, const engine::Color& color, float width);
+  /// The dashed line of a railway.
+  void AddTrainLineForPoints(Street& street, float width);
+
+  // ---- polygons, anchors, patches ----------------------------------------------------------
+  /// Settlement polygons and their label anchors; then the hub's settlement labels.
+  void CreateSettlementAreas();
+  /// Peak label anchors; then the hub's peak labels.
+  void CreatePeaks();
+  /// Two label anchors per point of interest and POIRo::all; then the hub's POI labels.
+  void CreatePOIs();
+  /// A hidden patch on the terrain around the lower station of every entry point's lift.
+  void CreateEntryPointAreas();
+  /// The entry-point patch mesh around a centre: (K + 1)^2 vertices 1.01 above the terrain
+  /// and 2K^2 triangles facing up, K the whole part of the side.
+  engine::Mesh entryPointPatch(const engine::Vec3& centre, float side) const;
 
  private:
+  engine::Line& newLine(std::string name, const engine::Texture* texture, float width, engine::LineJoins joins,
+                        std::span<const engine::Vec3> positions, std::string_view group);
+  void registerLine(engine::Line& line);
+  engine::Line& stationLine(std::string name, std::span<const engine::Vec3> stations);
+  engine::SceneObject& createGroup(std::string_view name);
+  engine::SceneObject* group(std::string_view name) const;
+  void destroyPreviousContent();
+  engine::Material* material(std::string_view name) const;
+  bool inDesktopRun() const;
+  float terrainHeightAt(float x, float z) const;
   std::vector<engine::Vec3> cableBetween(const engine::Vec3& first, const engine::Vec3& last, float height) const;
   std::vector<engine::Vec3> onTerrain(std::span<const engine::Vec3> latLonPoints, float height) const;
 
   engine::Engine& engine_;
+  std::vector<LineRef> allLinesStorage_;  // the line lists when no hub shares its own
+  std::vector<LineRef> allBlobsStorage_;
 };
 
 }  // namespace skimap

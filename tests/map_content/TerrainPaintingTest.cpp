@@ -56,7 +56,7 @@ TEST_F(TerrainPainting, BaseCoverFollowsTheWaterAndForestMarks) {
   std::vector<std::int32_t> metres(static_cast<std::size_t>(n) * n, 1000);
   for (int c = 0; c < n; ++c) metres[static_cast<std::size_t>(3 * n + c)] = cases[c].sample;  // row 3
   job.splatmapData = SplatmapData(n, n, 4);
-  job.paintBaseCover(metres, n, n);
+  job.paintBaseCover(ElevationDataRo{n, n, metres});
   for (int c = 0; c < n; ++c) {
     const auto got = weights(job.splatmapData, c, 3);
     for (int layer = 0; layer < 4; ++layer) EXPECT_NEAR(got[layer], cases[c].expected[layer], 1e-5f) << cases[c].sample;
@@ -71,7 +71,7 @@ TEST_F(TerrainPainting, ACoarserSplatMapSamplesTheGridByTruncatedScaling) {
   metres[1 * 4 + 2] = 30000;
   metres[2 * 4 + 2] = 30000;
   job.splatmapData = SplatmapData(2, 2, 4);
-  job.paintBaseCover(metres, 4, 4);
+  job.paintBaseCover(ElevationDataRo{4, 4, metres});
   EXPECT_EQ(weights(job.splatmapData, 1, 0)[2], 0);
   EXPECT_EQ(weights(job.splatmapData, 1, 1)[2], 1);
 }
@@ -81,17 +81,18 @@ TEST_F(TerrainPainting, ARectangleMarksItsColumnsHalfOpenAndItsRowsWidened) {
   job.terrainHeightMapWidth = kHeightMap;
   job.terrainHeightMapHeight = kHeightMap;
   auto corner = [&](int row, int column) {
-    const float lat = 1 - (row + 0.5f) / kHeightMap;
-    const float lon = (column + 0.5f) / kHeightMap;
-    const auto cell = job.ToMapPointInt(lat, lon);
+    const LatLonRo point(1 - (row + 0.5f) / kHeightMap, (column + 0.5f) / kHeightMap);
+    const auto cell = job.ToMapPointInt(point.lat, point.lon);
     EXPECT_EQ(cell.x, row);
     EXPECT_EQ(cell.z, column);
-    return cell;
+    return point;
   };
-  const Job::MapPointInt outline[] = {corner(30, 10), corner(30, 20), corner(40, 20), corner(40, 10)};
+  const LatLonRo outline[] = {corner(30, 10), corner(30, 20), corner(40, 20), corner(40, 10)};
 
   SnowStrength strength(kCells, kCells);
-  Job::paintOutlineCells(outline, strength);
+  job.PaintSlopeFromPolygon(std::span(outline).first(2), strength);  // too few corners
+  EXPECT_EQ(cellsWith(strength, 1), std::set<Cell>{});
+  job.PaintSlopeFromPolygon(outline, strength);
   EXPECT_EQ(cellsWith(strength, 1), rectangle(10, 19, 29, 41));
 
   SplatmapData data(kCells, kCells, 4);
@@ -107,7 +108,7 @@ TEST_F(TerrainPainting, AConcaveOutlineFillsEachPairOfCrossings) {
   const Job::MapPointInt outline[] = {{10, 10}, {10, 14}, {20, 14}, {20, 17}, {10, 17},
                                       {10, 21}, {25, 21}, {25, 10}};
   SnowStrength strength(kCells, kCells);
-  Job::paintOutlineCells(outline, strength);
+  Job::markOutlineCells(outline, strength);
   std::set<Cell> expected = rectangle(10, 13, 9, 26);
   expected.merge(rectangle(17, 20, 9, 26));
   expected.merge(rectangle(14, 16, 19, 26));
@@ -135,7 +136,7 @@ TEST_F(TerrainPainting, SpansLeavingTheGridOrReachingItsLastRowAreDropped) {
   };
   for (const Case& c : cases) {
     SnowStrength strength(kCells, kCells);
-    Job::paintOutlineCells(c.outline, strength);
+    Job::markOutlineCells(c.outline, strength);
     EXPECT_EQ(cellsWith(strength, 1), c.painted) << c.outline[0].x << "," << c.outline[0].z;
   }
 }
@@ -144,7 +145,7 @@ TEST_F(TerrainPainting, AStaircaseGetsHalfCellsInItsInsideCornersPaintedAsForest
   // A band falling one row per column: column 10 + k covers rows 9 + k to 21 + k.
   const Job::MapPointInt outline[] = {{10, 10}, {20, 20}, {30, 20}, {20, 10}};
   SnowStrength strength(kCells, kCells);
-  Job::paintOutlineCells(outline, strength);
+  Job::markOutlineCells(outline, strength);
   EXPECT_EQ(cellsWith(strength, 0.5f), std::set<Cell>{});
   Job::antiAliasSnow(strength, kHeightMap, 0.8f, 0.5f, 0.5f);
 
