@@ -1,6 +1,8 @@
 // Glyph rasterisation and shelf packing into atlas pages.
 #include "engine/gl/GlyphAtlas.h"
 
+#include "engine/gl/TextureCache.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@ const AtlasGlyph& GlyphAtlas::glyph(const std::filesystem::path& font, char32_t 
 void GlyphAtlas::addPage() {
   Page page;
   page.texture = GlTexture::make();
+  const ScratchUnit unit;
   glBindTexture(GL_TEXTURE_2D, page.texture.name());
   const std::vector<std::uint8_t> empty(std::size_t(kPageSize) * kPageSize, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -74,6 +77,7 @@ AtlasGlyph GlyphAtlas::place(const GlyphBitmap& bitmap) {
   page->cursorX += w + kPadding;
   page->shelfHeight = std::max(page->shelfHeight, h + kPadding);
 
+  const ScratchUnit unit;
   glBindTexture(GL_TEXTURE_2D, page->texture.name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RED, GL_UNSIGNED_BYTE,

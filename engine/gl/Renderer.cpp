@@ -3,6 +3,9 @@
 
 #include "engine/core/Camera.h"
 #include "engine/gl/CanvasPass.h"
+#include "engine/gl/LinePass.h"
+#include "engine/gl/MeshPass.h"
+#include "engine/gl/TerrainPass.h"
 
 #include <epoxy/gl.h>
 
@@ -12,6 +15,9 @@ namespace engine::gl {
 
 Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options)
     : engine_(engine), target_(target), options_(options) {
+  passes_.push_back(std::make_unique<TerrainPass>(engine, textures_));
+  passes_.push_back(std::make_unique<MeshPass>(engine, textures_));
+  passes_.push_back(std::make_unique<LinePass>(engine, textures_));
   passes_.push_back(std::make_unique<CanvasPass>(engine, textures_, target));
 }
 

@@ -2,9 +2,9 @@
 // a render target (a window or an offscreen framebuffer). It is a pure consumer of scene state:
 // it reads the terrain, meshes, lines and canvases of active objects and never changes them.
 //
-// One frame: clear to the camera's background colour; the terrain; opaque meshes; lines
-// (depth-tested against the terrain, drawn slightly toward the camera so lines lying on the
-// ground do not flicker); transparent meshes, farthest first; then every canvas on top in
+// One frame: clear to the camera's background colour; the terrain; opaque meshes, then
+// transparent ones farthest first; lines (depth-tested against the terrain, drawn slightly
+// toward the camera so lines lying on the ground do not flicker); then every canvas on top in
 // sibling order. While there is no main camera (its object inactive: the map's pause) nothing
 // is drawn at all, not even the clear, and the target is not presented.
 //

@@ -33,6 +33,19 @@ vec3 haze(vec3 color, vec3 worldPosition) {
 }
 )";
 
+const char* const kDepthPullGlsl = R"(
+uniform vec3 uCameraPosition;
+uniform float uDepthPull;
+vec3 pullTowardCamera(vec3 world) {
+  return uCameraPosition + (world - uCameraPosition) * (1.0 - uDepthPull);
+}
+)";
+
+void setDepthPullUniforms(const ShaderProgram& program, const FrameView& view, float pull) {
+  program.set("uCameraPosition", view.cameraPosition);
+  program.set("uDepthPull", pull);
+}
+
 void setLightingUniforms(const ShaderProgram& program, const FrameView& view) {
   const Lighting& light = view.light;
   program.set("uToSun", glm::normalize(light.toSun));

@@ -12,7 +12,19 @@ namespace engine::gl {
 /// `vec3 shade(vec3 albedo, vec3 normal)` and `vec3 haze(vec3 color, vec3 worldPosition)`.
 extern const char* const kLightingGlsl;
 
+/// GLSL for vertex shaders of things lying on the ground (lines, ground meshes):
+/// `vec3 pullTowardCamera(vec3 world)` moves a point along its view ray toward the camera by
+/// the fraction uDepthPull of its distance: the same place on screen, a little nearer in depth,
+/// so that it wins the depth test against the terrain it lies on but not against a ridge.
+extern const char* const kDepthPullGlsl;
+
+/// Fraction of the distance that kDepthPullGlsl moves ground things toward the camera.
+inline constexpr float kDepthPull = 0.004f;
+
 /// Sets the uniforms of kLightingGlsl on the current program.
 void setLightingUniforms(const ShaderProgram& program, const FrameView& view);
+
+/// Sets the uniforms of kDepthPullGlsl on the current program.
+void setDepthPullUniforms(const ShaderProgram& program, const FrameView& view, float pull = kDepthPull);
 
 }  // namespace engine::gl

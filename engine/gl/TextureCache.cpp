@@ -32,6 +32,13 @@ void setSampling(const Texture& texture) {
 
 }  // namespace
 
+ScratchUnit::ScratchUnit() {
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &previous_);
+  glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
+}
+
+ScratchUnit::~ScratchUnit() { glActiveTexture(GLenum(previous_)); }
+
 GLuint TextureCache::get(const Texture& texture) {
   if (!texture.valid()) return solid(255, 255, 255, 255);
   Entry& entry = entries_[&texture];
@@ -46,6 +53,7 @@ GLuint TextureCache::get(const Texture& texture) {
 void TextureCache::upload(const Texture& texture, Entry& entry) {
   const bool resized = entry.width != texture.width || entry.height != texture.height;
   if (!entry.texture) entry.texture = GlTexture::make();
+  const ScratchUnit unit;
   glBindTexture(GL_TEXTURE_2D, entry.texture.name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const std::vector<std::uint8_t> pixels = premultiplied(texture);
@@ -70,6 +78,7 @@ GLuint TextureCache::solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::
   GlTexture& texture = solids_[key];
   if (!texture) {
     texture = GlTexture::make();
+    const ScratchUnit unit;
     const std::uint8_t pixel[4] = {std::uint8_t(r * a / 255), std::uint8_t(g * a / 255), std::uint8_t(b * a / 255),
                                    a};
     glBindTexture(GL_TEXTURE_2D, texture.name());

@@ -15,6 +15,22 @@
 
 namespace engine::gl {
 
+/// Texture unit that uploads bind to, so that an upload in the middle of setting up a draw
+/// never replaces a texture bound for drawing (the passes use the units below it).
+inline constexpr int kScratchTextureUnit = 15;
+
+/// Makes the scratch unit active for its lifetime, then restores the active unit.
+class ScratchUnit {
+ public:
+  ScratchUnit();
+  ~ScratchUnit();
+  ScratchUnit(const ScratchUnit&) = delete;
+  ScratchUnit& operator=(const ScratchUnit&) = delete;
+
+ private:
+  GLint previous_ = 0;
+};
+
 /// Engine textures by address, with their GL copies.
 class TextureCache {
  public:

@@ -1,0 +1,122 @@
+// The viewer's command line, and the viewer run as a process: a headless run writes the last
+// frame as a PNG and exits 0; a bad command line exits non-zero saying what is wrong.
+#include "apps/skimap/ViewerOptions.h"
+#include "engine/io/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+namespace skimap {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(SKIMAP_SOURCE_DIR) / "data";
+
+TEST(ViewerOptionsTest, ReadsEveryOption) {
+  const ViewerOptions o = parseViewerOptions(
+      {"--size", "800x600", "--dpi", "320", "--headless", "--frames", "12", "--screenshot", "out.png", "--log",
+       "run.log", "--command-at", "5", R"({"command":"pause"})", "--message-at", "7", "NewCommand", "{}",
+       "--command-at", "9", "{}"},
+      kData);
+  EXPECT_EQ(o.dataPath, kData);
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_FLOAT_EQ(o.dpi, 320);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 12);
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_EQ(o.logFile, std::filesystem::path("run.log"));
+  ASSERT_EQ(o.commands.size(), 2u);
+  EXPECT_EQ(o.commands[0].frame, 5);
+  EXPECT_EQ(o.commands[0].json, R"({"command":"pause"})");
+  EXPECT_EQ(o.commands[1].frame, 9);
+  ASSERT_EQ(o.messages.size(), 1u);
+  EXPECT_EQ(o.messages[0].frame, 7);
+  EXPECT_EQ(o.messages[0].method, "NewCommand");
+  EXPECT_EQ(o.messages[0].argument, "{}");
+}
+
+TEST(ViewerOptionsTest, DefaultsToAWindowOnTheBundledData) {
+  const ViewerOptions o = parseViewerOptions({}, kData);
+  EXPECT_EQ(o.dataPath, kData);
+  EXPECT_EQ(o.width, 1280);
+  EXPECT_EQ(o.height, 800);
+  EXPECT_FLOAT_EQ(o.dpi, 160);
+  EXPECT_FALSE(o.headless);
+  EXPECT_TRUE(parseViewerOptions({"--help", "--bogus"}, kData).help);  // help wins over what follows
+}
+
+TEST(ViewerOptionsTest, RejectsBadCommandLinesWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"--size", "1280"}, "is not a size"},
+      {{"--size", "12by7"}, "is not a size"},
+      {{"--size", "1280x"}, "is not a size"},
+      {{"--size", "0x800"}, "is not a size"},
+      {{"--size"}, "--size needs"},
+      {{"--dpi", "fast"}, "is not a density"},
+      {{"--data", "no/such/folder"}, "does not exist"},
+      {{"--headless", "--frames", "10"}, "needs --frames N and --screenshot"},
+      {{"--headless", "--frames", "0", "--screenshot", "a.png"}, "is not a frame number"},
+      {{"--frames", "3", "--screenshot", "a.png"}, "need --headless"},
+      {{"--command-at", "3"}, "a JSON text after the frame"},
+      {{"--message-at", "3", "NewCommand"}, "a text after the method"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parseViewerOptions(c.args, kData);
+      ADD_FAILURE() << "accepted: " << c.args.front();
+    } catch (const CommandLineError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos)
+          << error.what() << " (expected: " << c.reason << ")";
+    }
+  }
+}
+
+/// Runs the viewer with arguments; returns its exit code and what it wrote to both streams.
+std::pair<int, std::string> runViewer(const std::string& args) {
+  const std::filesystem::path output = std::filesystem::temp_directory_path() / "skimap_viewer_test.out";
+  const std::string command = std::string(SKIMAP_VIEWER) + " " + args + " > " + output.string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(output);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto png = dir / "skimap_viewer_test.png";
+  const auto log = dir / "skimap_viewer_test.log";
+  std::filesystem::remove(png);
+  const auto [code, output] = runViewer("--headless --frames 3 --size 320x200 --screenshot " + png.string() +
+                                        " --log " + log.string());
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_NE(output.find(png.string()), std::string::npos) << output;  // prints the path
+
+  std::ifstream file(png, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const engine::Texture picture = engine::decodePng(bytes);
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 200);
+
+  std::ifstream logFile(log);
+  const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logText.find("log: headless rendering with OpenGL"), std::string::npos) << logText;
+}
+
+TEST(ViewerProcessTest, BadCommandLineExitsWithItsReason) {
+  const auto [code, output] = runViewer("--data no/such/folder");
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(output.find("skimap: the data folder \"no/such/folder\" does not exist"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace skimap
