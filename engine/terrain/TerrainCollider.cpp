@@ -53,7 +53,8 @@ bool clipSlab(double origin, double direction, double lo, double hi, double& t0,
 }
 
 // Walks the surface inside one cell over [ta, tb]; `above` carries whether the ray was last
-// above the surface. Returns the distance of the first downward crossing, if any.
+// above the surface (or, where it entered the terrain's box, on it). Returns the distance of
+// the first downward crossing, if any.
 std::optional<double> crossCell(const GridRay& ray, const Cell& cell, double ta, double tb, bool& above,
                                 bool& lowerHit) {
   const double ya = ray.y(ta), yb = ray.y(tb);
@@ -81,7 +82,6 @@ std::optional<double> crossCell(const GridRay& ray, const Cell& cell, double ta,
     }
   }
   double gapStart = gap(ts[0]);
-  if (gapStart > 0) above = true;
   for (int i = 0; i + 1 < count; ++i) {
     const double gapEnd = gap(ts[std::size_t(i) + 1]);
     if (above && gapStart >= 0 && gapEnd <= 0) {
@@ -135,12 +135,16 @@ std::optional<std::pair<float, Vec3>> raycastHeightfield(const TerrainData& data
   const double deltaX = ray.dx == 0 ? kInfinity : 1.0 / std::abs(ray.dx);
   const double deltaZ = ray.dz == 0 ? kInfinity : 1.0 / std::abs(ray.dz);
 
-  bool above = false;
+  const auto cellAt = [&](int x, int z) {
+    return Cell{x, z, data.height(x, z), data.height(x + 1, z), data.height(x, z + 1), data.height(x + 1, z + 1)};
+  };
+  // A ray that enters on the surface (over a peak that touches the box's top, say) counts as
+  // coming from above, so it hits when it goes on down.
+  bool above = ray.y(t0) >= cellAt(ix, iz).height(ray.gx(t0) - ix, ray.gz(t0) - iz);
   double t = t0;
   while (true) {
     const double tEnd = std::min({nextX, nextZ, t1});
-    const Cell cell{ix, iz, data.height(ix, iz), data.height(ix + 1, iz), data.height(ix, iz + 1),
-                    data.height(ix + 1, iz + 1)};
+    const Cell cell = cellAt(ix, iz);
     bool lowerHit = true;
     if (const auto hit = crossCell(ray, cell, t, std::max(t, tEnd), above, lowerHit)) {
       return std::pair{float(*hit), triangleNormal(data, ix, iz, lowerHit)};
