@@ -9,11 +9,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 
 namespace engine::detail {
 
@@ -27,9 +31,27 @@ struct WalkState {
   bool interactable = true;   ///< false below a non-interactable group
   bool clipped = false;       ///< true below a mask
   Rect clip;                  ///< intersection of the masks' screen rectangles
+  Vec2 parentSize{0};         ///< size of the parent's rectangle (0 without a rect transform)
+  bool turned = false;        ///< false while every rotation up the tree is the identity (the common case)
 
   /// A local point of the element in world (screen) coordinates.
-  Vec3 toWorld(Vec2 local) const { return position + rotation * (scale * Vec3{local, 0}); }
+  Vec3 toWorld(Vec2 local) const { return toWorld(Vec3{local, 0}); }
+  /// A local point of the element in world (screen) coordinates.
+  Vec3 toWorld(const Vec3& local) const {
+    return turned ? position + rotation * (scale * local) : position + scale * local;
+  }
+  /// The state of a child with the given local transform.
+  WalkState child(const Transform& t) const {
+    WalkState c = *this;
+    c.position = toWorld(t.localPosition());
+    const Quat& local = t.localRotation();
+    if (turned || local != Quat{1, 0, 0, 0}) {
+      c.rotation = rotation * local;
+      c.turned = true;
+    }
+    c.scale = scale * t.localScale();
+    return c;
+  }
   /// The corners of a local rectangle on screen: lower-left, upper-left, upper-right, lower-right.
   std::array<Vec2, 4> corners(const Rect& r) const {
     return {Vec2(toWorld({r.x, r.y})), Vec2(toWorld({r.x, r.yMax()})), Vec2(toWorld({r.xMax(), r.yMax()})),
@@ -54,43 +76,61 @@ inline Rect intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// The UI components of one object, found with one look at each component. The UI classes are
+// final, so comparing exact types is enough and much cheaper than casting each component to
+// each class, which matters on a canvas with hundreds of plates.
+struct UiParts {
+  const RectTransform* rect = nullptr;
+  const CanvasGroup* group = nullptr;
+  bool masks = false;
+};
+
+inline UiParts partsOf(const SceneObject& object) {
+  UiParts parts;
+  for (const auto& component : object.components()) {
+    const Component& c = *component;
+    const std::type_info& type = typeid(c);
+    if (type == typeid(RectTransform)) parts.rect = static_cast<const RectTransform*>(component.get());
+    else if (!component->enabled()) continue;
+    else if (type == typeid(CanvasGroup)) parts.group = static_cast<const CanvasGroup*>(component.get());
+    else if (type == typeid(RectMask)) parts.masks = true;
+  }
+  return parts;
+}
+
+inline bool isGraphic(const std::type_info& type) {
+  return type == typeid(Image) || type == typeid(Text) || type == typeid(RawImage);
+}
+
 template <class Visitor>
 void walkObject(const SceneObject& object, WalkState state, Visitor& visit) {
-  const RectTransform* rect = nullptr;
-  WalkState below = state;
-  for (const auto& component : object.components()) {
-    if (const auto* r = dynamic_cast<const RectTransform*>(component.get())) rect = r;
-    if (!component->enabled()) continue;
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
-      state.groupAlpha = group->ignoreParentGroups() ? group->alpha() : state.groupAlpha * group->alpha();
-      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
-      state.interactable = state.interactable && group->interactable();
+  const UiParts parts = partsOf(object);
+  if (const CanvasGroup* group = parts.group) {
+    state.groupAlpha = group->ignoreParentGroups() ? group->alpha() : state.groupAlpha * group->alpha();
+    state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+    state.interactable = state.interactable && group->interactable();
+  }
+  const Rect rect = parts.rect ? parts.rect->rectIn(state.parentSize) : Rect{};
+  if (parts.rect) {
+    for (const auto& component : object.components()) {
+      const Component& c = *component;
+      if (c.enabled() && isGraphic(typeid(c))) visit(static_cast<const Graphic&>(c), rect, state);
     }
   }
-  below.groupAlpha = state.groupAlpha;
-  below.blocksRaycasts = state.blocksRaycasts;
-  below.interactable = state.interactable;
-  for (const auto& component : object.components()) {
-    const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-    if (graphic && rect && graphic->enabled()) visit(*graphic, *rect, state);
-    if (rect && component->enabled() && dynamic_cast<const RectMask*>(component.get())) {
-      const Rect mask = boundsOf(state.corners(rect->rect()));
-      below.clip = below.clipped ? intersect(below.clip, mask) : mask;
-      below.clipped = true;
-    }
+  WalkState below = state;
+  below.parentSize = {rect.width, rect.height};
+  if (parts.rect && parts.masks) {
+    const Rect mask = boundsOf(state.corners(rect));
+    below.clip = below.clipped ? intersect(below.clip, mask) : mask;
+    below.clipped = true;
   }
   for (const auto& child : object.children()) {
     if (!child->activeInHierarchy()) continue;
-    const Transform& t = child->transform();
-    WalkState childState = below;
-    childState.position = below.position + below.rotation * (below.scale * t.localPosition());
-    childState.rotation = below.rotation * t.localRotation();
-    childState.scale = below.scale * t.localScale();
-    walkObject(*child, childState, visit);
+    walkObject(*child, below.child(child->transform()), visit);
   }
 }
 
-/// Walks a canvas: visit(const Graphic&, const RectTransform&, const WalkState&) for every
+/// Walks a canvas: visit(const Graphic&, const Rect& localRect, const WalkState&) for every
 /// enabled graphic in drawing order.
 template <class Visitor>
 void walkCanvas(const Canvas& canvas, Visitor&& visit) {
@@ -100,7 +140,10 @@ void walkCanvas(const Canvas& canvas, Visitor&& visit) {
   WalkState state;
   state.position = t.position();
   state.rotation = t.rotation();
+  state.turned = state.rotation != Quat{1, 0, 0, 0};
   state.scale = t.lossyScale();
+  if (const SceneObject* parent = root.parent())
+    if (const RectTransform* rect = RectTransform::of(*parent)) state.parentSize = rect->size();
   walkObject(root, state, visit);
 }
 

@@ -141,8 +141,10 @@ void RectTransform::setOffsetMax(Vec2 offset) {
   setAnchoredPosition(position + change * pivot_);
 }
 
-Rect RectTransform::rect() const {
-  const Vec2 s = size();
+Rect RectTransform::rect() const { return rectIn(parentLayout().size); }
+
+Rect RectTransform::rectIn(Vec2 parentSize) const {
+  const Vec2 s = (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
   return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 

@@ -78,6 +78,8 @@ class RectTransform final : public Component {
 
   /// The rectangle in its own local units, relative to the pivot: x = -pivot.x * width, ...
   Rect rect() const;
+  /// The rectangle for a parent rectangle of the given size (for walks that carry the parent's size).
+  Rect rectIn(Vec2 parentSize) const;
   /// World corners (screen pixels on a screen-space canvas): lower-left, upper-left,
   /// upper-right, lower-right.
   std::array<Vec3, 4> worldCorners() const;

@@ -66,11 +66,10 @@ const Font& Text::face(bool bold) const {
   return ui->font(bold ? fontName_ + "-Bold" : fontName_);
 }
 
-const TextLayout& Text::layout() const {
-  const RectTransform& rect = rectTransform();
-  const Rect box = rect.rect();
-  const Vec2 size{box.width, box.height};
-  if (!dirty_ && size == laidOutSize_ && rect.pivot() == laidOutPivot_) return layout_;
+const TextLayout& Text::layout() const { return layoutIn(rectTransform().rect()); }
+
+const TextLayout& Text::layoutIn(const Rect& box) const {
+  if (!dirty_ && box == laidOutBox_) return layout_;
   const BaseStyle base{static_cast<float>(fontSize_), style_ == FontStyle::Bold};
   TextLayoutParams params;
   params.rect = box;
@@ -83,8 +82,7 @@ const TextLayout& Text::layout() const {
   const Font& regular = face(false);
   layout_ = layoutText(parseRichText(text_, richText_, base), params, regular, needsBold ? face(true) : regular);
   dirty_ = false;
-  laidOutSize_ = size;
-  laidOutPivot_ = rect.pivot();
+  laidOutBox_ = box;
   return layout_;
 }
 

@@ -85,6 +85,8 @@ class Text final : public Graphic {
   int visibleCharacterCount() const { return layout().visibleCharacterCount; }
   /// The current layout (computed if out of date).
   const TextLayout& layout() const;
+  /// The layout for the element's rectangle when the caller knows it already (the draw list).
+  const TextLayout& layoutIn(const Rect& box) const;
 
   /// A text.
   GraphicKind kind() const override { return GraphicKind::Text; }
@@ -105,8 +107,7 @@ class Text final : public Graphic {
 
   mutable TextLayout layout_;
   mutable bool dirty_ = true;
-  mutable Vec2 laidOutSize_{-1};
-  mutable Vec2 laidOutPivot_{-1};
+  mutable Rect laidOutBox_{0, 0, -1, -1};
 };
 
 }  // namespace engine

@@ -116,8 +116,8 @@ void fillRawImage(UiDrawItem& item, const RawImage& raw, const Rect& area, const
   addQuad(item, state, {area, {r.x, 1 - r.yMax(), r.width, r.height}}, item.color);
 }
 
-void fillText(UiDrawItem& item, const Text& text, const WalkState& state) {
-  const TextLayout& layout = text.layout();
+void fillText(UiDrawItem& item, const Text& text, const Rect& area, const WalkState& state) {
+  const TextLayout& layout = text.layoutIn(area);
   const float pixelsPerUnit = (std::abs(state.scale.x) + std::abs(state.scale.y)) * 0.5f;
   item.glyphs.reserve(layout.glyphs.size());
   for (const LaidOutGlyph& g : layout.glyphs) {
@@ -127,8 +127,9 @@ void fillText(UiDrawItem& item, const Text& text, const WalkState& state) {
   }
 }
 
-Vec2 screenAxis(const Quat& rotation, const Vec3& axis) {
-  const Vec2 v = Vec2(rotation * axis);
+Vec2 screenAxis(const WalkState& state, const Vec3& axis) {
+  if (!state.turned) return Vec2(axis);
+  const Vec2 v = Vec2(state.rotation * axis);
   const float length = glm::length(v);
   return length > 1e-6f ? v / length : Vec2(axis);
 }
@@ -143,11 +144,10 @@ void UiDrawList::buildInto(const Engine& engine) {
     return;
   }
   for (const Canvas* canvas : ui->canvasesInOrder()) {
-    detail::walkCanvas(*canvas, [&](const Graphic& graphic, const RectTransform& rect, const WalkState& state) {
+    detail::walkCanvas(*canvas, [&](const Graphic& graphic, const Rect& area, const WalkState& state) {
       Color color = graphic.color();
       color.a *= graphic.fadeAlpha() * state.groupAlpha;
       if (color.a <= 0) return;
-      const Rect area = rect.rect();
       const std::array<Vec2, 4> corners = state.corners(area);
       if (state.clipped && !detail::boundsOf(corners).overlaps(state.clip)) return;
       if (used == items.size()) items.emplace_back();
@@ -160,8 +160,8 @@ void UiDrawList::buildInto(const Engine& engine) {
       item.texture.reset();
       item.vertices.clear();
       item.glyphs.clear();
-      item.xAxis = screenAxis(state.rotation, {1, 0, 0});
-      item.yAxis = screenAxis(state.rotation, {0, 1, 0});
+      item.xAxis = screenAxis(state, {1, 0, 0});
+      item.yAxis = screenAxis(state, {0, 1, 0});
       item.clipped = state.clipped;
       item.clip = state.clip;
       switch (graphic.kind()) {
@@ -172,7 +172,7 @@ void UiDrawList::buildInto(const Engine& engine) {
           fillRawImage(item, static_cast<const RawImage&>(graphic), area, state);
           break;
         case GraphicKind::Text:
-          fillText(item, static_cast<const Text&>(graphic), state);
+          fillText(item, static_cast<const Text&>(graphic), area, state);
           break;
       }
       ++used;

@@ -131,9 +131,9 @@ void UiSystem::refreshCanvases() {
 std::vector<UiSystem::Target> UiSystem::collectTargets() const {
   std::vector<Target> targets;
   for (const Canvas* canvas : canvasesInOrder()) {
-    detail::walkCanvas(*canvas, [&](const Graphic& graphic, const RectTransform& rect, const detail::WalkState& state) {
+    detail::walkCanvas(*canvas, [&](const Graphic& graphic, const Rect& area, const detail::WalkState& state) {
       if (!graphic.raycastTarget() || !state.blocksRaycasts) return;
-      targets.push_back({&graphic.sceneObject(), state.corners(rect.rect()), state.clipped, state.clip});
+      targets.push_back({&graphic.sceneObject(), state.corners(area), state.clipped, state.clip});
     });
   }
   return targets;
@@ -162,7 +162,10 @@ bool UiSystem::pointerOverUi(int pointerId) const {
 // ---- Routing -----------------------------------------------------------------------------------
 
 void UiSystem::routePointers(const Input& input) {
-  targets_ = collectTargets();
+  // Hit tests need the targets only while some pointer is there (no touch: no walk at all).
+  const bool pointers = !input.touches().empty() || input.mouse().present || !pointers_.empty();
+  if (pointers) targets_ = collectTargets();
+  else targets_.clear();
   for (auto& [id, state] : pointers_) state.seen = false;
   for (const Touch& touch : input.touches()) {
     PointerState& state = pointers_[touch.id];
