@@ -1,0 +1,161 @@
+// The whole content build of the bundled area, run by the hub the way the map runs it: the
+// takeover of the area, the build at the end of that frame, and a rebuild for a new slope and
+// lift version that must leave exactly one set of content.
+#include "bridge/AppCommunication.h"
+#include "bridge/FakeAppCommunicationServiceImpl.h"
+#include "bridge/FakeDataSource.h"
+#include "camera/SlopeAndLiftManager.h"
+#include "content/UpdateSlopesAndLiftsJob.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/lines/Line.h"
+#include "engine/mesh/MeshRenderer.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/terrain/TerrainData.h"
+#include "terrain/CreateTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace skimap::testing {
+namespace {
+
+// What the bundled area should turn into, counted from its records.
+struct Expected {
+  std::size_t slopes = 0, segmentLines = 0, lifts = 0, streetLines = 0, settlements = 0, entryPoints = 0;
+};
+
+Expected countBundledArea() {
+  std::ifstream file(std::string(SKIMAP_SOURCE_DIR) + "/data/Editor/FakeDataSource/steyr.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  const auto area = engine::parseRecord<AreaRo>(text.str());
+  Expected e;
+  e.slopes = area.slopes.size();
+  for (const auto& slope : area.slopes)
+    for (const auto& list : slope.segments) e.segmentLines += decompressPointList(list).size() >= 2;
+  for (const auto& lift : area.lifts) e.lifts += decompressPointList(lift.points).size() >= 2;
+  for (const auto& street : area.streets)
+    e.streetLines += street.type != "Tunnel" && decompressPointList(street.points).size() >= 2;
+  for (const auto& settlement : area.settlementAreas) e.settlements += !decompressPointList(settlement.polygon.outer).empty();
+  e.entryPoints = area.entrypoints.size();
+  return e;
+}
+
+class BundledAreaBuild : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    store_ = std::make_unique<engine::ResourceStore>();
+    expected_ = countBundledArea();
+  }
+  static void TearDownTestSuite() { store_.reset(); }
+
+  BundledAreaBuild() {
+    engine::Log::setEchoToStderr(false);
+    FakeDataSource::applicationDataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
+    AppCommunication::useService(std::make_shared<FakeAppCommunicationServiceImpl>());
+    eng.construct([this] {
+      engine::SceneObject& camera = eng.createObject("Main Camera");
+      camera.setTag("MainCamera");
+      camera.addComponent<engine::Camera>();
+      AppCommunication& comms = eng.createObject("AppCommunication").addComponent<AppCommunication>();
+      engine::SceneObject& hubObject = eng.createObject("CreateTerrain");
+      manager = &hubObject.addComponent<SlopeAndLiftManager>();
+      hub = &hubObject.addComponent<CreateTerrain>();
+      hub->comms = &comms;
+      hub->slopeAndLiftManager = manager;
+      hub->resources = store_.get();
+      hub->lineTexture = &store_->texture("lines/solid");
+      hub->dashTexture = &store_->texture("lines/dash");
+      hub->liftLineEnd = &store_->texture("lines/station");
+      hub->terrainMaterial = nullptr;
+    });
+  }
+
+  void stepUntilLoaded() {
+    for (int frame = 0; frame < 5 && !(hub->firstInitDone && !hub->IsLoadingInProgress()); ++frame) eng.step(1.0 / 60);
+    ASSERT_TRUE(hub->firstInitDone);
+    ASSERT_FALSE(hub->IsLoadingInProgress());
+  }
+
+  std::vector<engine::Line*> liveLines() const { return eng.findObjectsOfType<engine::Line>(true); }
+
+  int rootsNamed(std::string_view name) const {
+    return static_cast<int>(std::count_if(eng.roots().begin(), eng.roots().end(),
+                                          [&](const auto& root) { return root->name() == name && !root->destroyed(); }));
+  }
+
+  void expectOneSetOfContent() {
+    const Expected& e = expected_;
+    EXPECT_EQ(Slope::all.size(), e.slopes);
+    EXPECT_EQ(Lift::all.size(), e.lifts);
+    EXPECT_EQ(hub->allLines.size(), e.segmentLines + e.lifts + e.streetLines);
+    EXPECT_EQ(hub->allBlobs.size(), 2u);
+    EXPECT_EQ(liveLines().size(), e.segmentLines + e.lifts + e.streetLines + 2);
+    for (const char* group : {"Slopes", "Lifts", "Streets", "SettlementAreas", "EntryPointAreas"})
+      EXPECT_EQ(rootsNamed(group), 1) << group;
+    EXPECT_EQ(eng.find("Slopes")->childCount(), static_cast<int>(e.segmentLines));
+    EXPECT_EQ(eng.find("SettlementAreas")->childCount(), static_cast<int>(e.settlements));
+    EXPECT_EQ(eng.find("EntryPointAreas")->childCount(), static_cast<int>(e.entryPoints));
+    EXPECT_EQ(manager->lifts, Lift::all);
+  }
+
+  static inline std::unique_ptr<engine::ResourceStore> store_;
+  static inline Expected expected_;
+  engine::Engine eng{{.screenWidth = 1080, .screenHeight = 1920, .dpi = 460,
+                      .clock = std::make_shared<engine::ManualClock>()}};
+  CreateTerrain* hub = nullptr;
+  SlopeAndLiftManager* manager = nullptr;
+};
+
+TEST_F(BundledAreaBuild, TheTakeoverBuildsLinesPaintPolygonsAndPatches) {
+  stepUntilLoaded();
+  expectOneSetOfContent();
+
+  // Every line was drawn once for the main camera; the station marks redraw themselves.
+  for (const auto& line : hub->allLines) EXPECT_GT(line->geometryVersion(), 0u) << line->name();
+  EXPECT_TRUE(Lift::starts->drawsAuto());
+
+  // Settlement polygons carry the city material; patches the entry-point one and stay hidden.
+  const engine::SceneObject& settlements = *eng.find("SettlementAreas");
+  EXPECT_EQ(settlements.child(0).getComponent<engine::MeshRenderer>()->material,
+            store_->findMaterial("Material/City"));
+  const engine::SceneObject& patches = *eng.find("EntryPointAreas");
+  for (int i = 0; i < patches.childCount(); ++i) EXPECT_FALSE(patches.child(i).activeSelf());
+
+  // The terrain got its four layers and weights: slope surfaces are clean snow somewhere, and
+  // the settlement layer is empty everywhere.
+  const engine::TerrainData& data = *hub->terrainData;
+  ASSERT_EQ(data.alphamapLayers(), 4);
+  EXPECT_EQ(data.splatLayers()[1].texture, hub->snowTexture);
+  EXPECT_EQ(data.splatLayers()[0].tileSize, engine::Vec2(12, 12));
+  const auto weights = data.alphamapWeights();
+  bool cleanSnow = false, forest = false, water = false;
+  for (std::size_t k = 0; k < weights.size(); k += 4) {
+    EXPECT_EQ(weights[k + 3], 0);
+    cleanSnow = cleanSnow || weights[k + 1] == 0.97f;
+    forest = forest || weights[k] > 0.9f;
+    water = water || weights[k + 2] == 1;
+  }
+  EXPECT_TRUE(cleanSnow);
+  EXPECT_TRUE(forest);
+  EXPECT_TRUE(water);
+}
+
+TEST_F(BundledAreaBuild, ARebuildReplacesTheFirstBuildsContent) {
+  stepUntilLoaded();
+  const std::vector<engine::Line*> first = liveLines();
+  hub->nextFrameSlopeAndLiftUpdate();
+  eng.step(1.0 / 60);  // the rebuild runs at the end of this frame
+  eng.step(1.0 / 60);  // the first build's objects are gone at the end of the one before
+  expectOneSetOfContent();
+  for (engine::Line* line : liveLines()) EXPECT_EQ(std::find(first.begin(), first.end(), line), first.end());
+}
+
+}  // namespace
+}  // namespace skimap::testing
