@@ -9,12 +9,14 @@
 #include "bridge/LocalizedStringProvider.h"
 #include "camera/MyCameraController.h"
 #include "camera/SlopeAndLiftManager.h"
+#include "content/UpdateSlopesAndLiftsJob.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/lines/Line.h"
 #include "engine/math/Rotation.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/terrain/Terrain.h"
@@ -22,6 +24,7 @@
 #include "records/AreaValueSets.h"
 #include "records/CommandRo.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -54,6 +57,7 @@ void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 }  // namespace
 
 CreateTerrain::CreateTerrain() : Component(kLateUpdate) {
+  contentBuild = UpdateSlopesAndLiftsJob::runForHub;
   answer("ReloadMap", [this] { ReloadMap(); });
   answer("CheckForSlopeOrLiftUpdate", [this] { CheckForSlopeOrLiftUpdate(); });
   answer<std::string>("LogIt", [this](const std::string& message) { LogIt(message); });
@@ -101,11 +105,31 @@ void CreateTerrain::lateUpdate() {
 }
 
 void CreateTerrain::logLineDiagnostics() const {
-  engine::Log::info("lines: " + std::to_string(allLines.size()));
+  std::string text = "lines: " + std::to_string(allLines.size());
+  if (!allLines.empty()) {
+    if (const engine::Line* first = allLines.front().get()) {
+      text += " " + first->name() + " active " + (first->active() ? "true" : "false");
+      for (int i = 0; i < std::min(2, first->pointCount()); ++i) {
+        const engine::Vec3& p = first->points()[static_cast<std::size_t>(i)];
+        text += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+      }
+    }
+  }
+  engine::Log::info(text);
 }
 
 void CreateTerrain::redrawLines() {
-  // Lines are drawn by the engine's line objects; the list only says which need it next.
+  const MyCameraController* controller = MyCameraController::Instance;
+  if (controller && controller->didMoveSinceLastFrame) {
+    // Redrawing every line each frame is affordable only for small areas; with more lines the
+    // visibility check lists the ones that need it.
+    if (static_cast<std::int32_t>(allLines.size()) < fastDrawLinesIfGreaterThan)
+      for (const LineRef& line : allLines)
+        if (engine::Line* l = line.get()) l->draw3D();
+    return;
+  }
+  for (const LineRef& line : allLinesNeedingRedraw)
+    if (engine::Line* l = line.get()) l->draw3D();
   allLinesNeedingRedraw.clear();
 }
 
@@ -232,7 +256,6 @@ engine::Task CreateTerrain::RunContentBuildAtEndOfFrame() {
   if (contentBuild) {
     contentBuild(*this);
   } else {
-    // No content build in this scene: the terrain alone is the finished map.
     SetLoading(false);
     loadingJobFinished();
   }
@@ -303,8 +326,11 @@ void CreateTerrain::setTerrainEnabled(bool enabled) {
 }
 
 void CreateTerrain::destroyAllLines() {
-  allLines.clear();
-  allBlobs.clear();
+  for (std::vector<LineRef>* list : {&allLines, &allBlobs}) {
+    for (const LineRef& line : *list)
+      if (engine::Line* l = line.get()) l->destroyLine();
+    list->clear();
+  }
   allLinesNeedingRedraw.clear();
 }
 

@@ -133,8 +133,8 @@ class CreateTerrain : public engine::Component {
   engine::Color blackPisteColor = engine::Color::fromBytes(0, 0, 0, 255);       ///< rating 3
   engine::Color routePisteColor = engine::Color::fromBytes(233, 111, 12, 255);  ///< rating 4 (ski route)
   engine::ResourceStore* resources = nullptr;     ///< where the terrain textures are loaded from
-  /// Runs the content build of the current area (the UpdateSlopesAndLiftsJob); set in the
-  /// scene. While it is empty the build step only ends the loading state, so the terrain shows.
+  /// Builds the content of the current area at the end of the takeover frame: the
+  /// UpdateSlopesAndLiftsJob by default. Without one the terrain alone is the finished map.
   std::function<void(CreateTerrain&)> contentBuild;
 
   // ---- found or taken when created -----------------------------------------------------
