@@ -139,8 +139,12 @@ void Line::draw3D() {
 
 void Line::draw3D(const Camera& camera) {
   const Mat4 toWorld = transform().localToWorld();
+  const Vec3 x(toWorld[0]), y(toWorld[1]), z(toWorld[2]), origin(toWorld[3]);
   worldScratch_.resize(points_.size());
-  for (std::size_t i = 0; i < points_.size(); ++i) worldScratch_[i] = Vec3(toWorld * Vec4(points_[i], 1));
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    const Vec3& p = points_[i];
+    worldScratch_[i] = origin + x * p.x + y * p.y + z * p.z;
+  }
   const int segments = segmentCount();
   const LineStyle style{kind, joins, textureScale, std::span<const float>(widths_).first(std::size_t(segments)),
                         std::span<const Color32>(colors_).first(std::size_t(segments))};

@@ -58,6 +58,13 @@ struct ViewPoint {
   float z;
 };
 
+// A point with its depth and, when in front of the near plane, its screen position.
+struct Projected {
+  Vec3 world;
+  float z;
+  Vec2 screen;
+};
+
 // One segment after clipping against the near plane.
 struct Segment {
   bool visible = false;
@@ -94,7 +101,9 @@ bool clipToNear(ViewPoint& p, ViewPoint& q, float nearDepth, bool& clippedP, boo
 class Builder {
  public:
   Builder(std::span<const Vec3> points, const LineStyle& style, const Camera& camera, LineMesh& out)
-      : points_(points), style_(style), view_(camera), out_(out) {}
+      : points_(points), style_(style), view_(camera), out_(out) {
+    reserveOutput();
+  }
 
   void buildPoints() {
     for (std::size_t i = 0; i < points_.size(); ++i) {
@@ -103,13 +112,18 @@ class Builder {
       const float half = entry(style_.widths, i, 1.0f) * 0.5f;
       const Color32 color = entry(style_.colors, i, Color32{});
       const Vec3 across = view_.offset({1, 0}, half, z), upward = view_.offset({0, 1}, half, z);
-      const auto first = std::uint32_t(out_.vertices.size());
-      out_.vertices.push_back({points_[i] - across - upward, {0, 1}, color});
-      out_.vertices.push_back({points_[i] - across + upward, {0, 0}, color});
-      out_.vertices.push_back({points_[i] + across - upward, {1, 1}, color});
-      out_.vertices.push_back({points_[i] + across + upward, {1, 0}, color});
+      const std::uint32_t first = addVertex({points_[i] - across - upward, {0, 1}, color});
+      addVertex({points_[i] - across + upward, {0, 0}, color});
+      addVertex({points_[i] + across - upward, {1, 1}, color});
+      addVertex({points_[i] + across + upward, {1, 0}, color});
       addQuad(first);
     }
+  }
+
+  // Cuts the output arrays to what was written.
+  void finish() {
+    out_.vertices.resize(vertexCount_);
+    out_.indices.resize(indexCount_);
   }
 
   void buildContinuous() {
@@ -120,40 +134,46 @@ class Builder {
 
  private:
   void makeSegments() {
+    // Depth and screen position of every point once; segments reuse them unless clipped.
+    projected_.resize(points_.size());
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const float z = view_.depth(points_[i]);
+      projected_[i] = {points_[i], z, z >= view_.nearDepth ? view_.screen(points_[i], z) : Vec2{0}};
+    }
     segments_.resize(points_.size() - 1);
-    const float totalLength = style_.textureScale > 0 ? 0.0f : worldLength();
+    const bool stretched = style_.textureScale <= 0;
+    const float totalLength = stretched ? worldLength() : 0.0f;
+    const float perLength = totalLength > 0 ? 1.0f / totalLength : 1.0f;
     float u = 0;
-    ViewPoint previous{points_[0], view_.depth(points_[0])};
     for (std::size_t i = 0; i < segments_.size(); ++i) {
       Segment& s = segments_[i];
-      const ViewPoint next{points_[i + 1], view_.depth(points_[i + 1])};
+      const Projected& p = projected_[i];
+      const Projected& q = projected_[i + 1];
       s = Segment{};
-      s.a = previous;
-      s.b = next;
+      s.a = {p.world, p.z};
+      s.b = {q.world, q.z};
       s.halfWidth = entry(style_.widths, i, 1.0f) * 0.5f;
       s.color = entry(style_.colors, i, Color32{});
-      const float worldLen = glm::distance(previous.world, next.world);
-      const Vec3 fullA = previous.world;
-      previous = next;
       s.visible = clipToNear(s.a, s.b, view_.nearDepth, s.clippedStart, s.clippedEnd);
+      float pixels = 0;
       if (s.visible) {
-        s.screenA = view_.screen(s.a.world, s.a.z);
-        s.screenB = view_.screen(s.b.world, s.b.z);
+        s.screenA = s.clippedStart ? view_.screen(s.a.world, s.a.z) : p.screen;
+        s.screenB = s.clippedEnd ? view_.screen(s.b.world, s.b.z) : q.screen;
         const Vec2 along = s.screenB - s.screenA;
-        const float pixels = glm::length(along);
+        pixels = glm::length(along);
         s.visible = pixels > 1e-6f;
         if (s.visible) s.normal = Vec2{-along.y, along.x} / pixels;
-        if (style_.textureScale > 0) {
-          s.uA = u;
-          u += pixels / (style_.textureScale * 2.0f * s.halfWidth);
-          s.uB = u;
-        }
       }
-      if (style_.textureScale <= 0) {
-        const float denominator = totalLength > 0 ? totalLength : 1.0f;
-        s.uA = (u + glm::distance(fullA, s.a.world)) / denominator;
-        s.uB = (u + glm::distance(fullA, s.b.world)) / denominator;
-        u += worldLen;
+      if (stretched) {
+        // The fraction of the line's world length, also at an end moved onto the near plane.
+        const float length = glm::distance(p.world, q.world);
+        s.uA = (u + (s.clippedStart ? glm::distance(p.world, s.a.world) : 0.0f)) * perLength;
+        s.uB = (u + (s.clippedEnd ? glm::distance(p.world, s.b.world) : length)) * perLength;
+        u += length;
+      } else {
+        s.uA = u;
+        u += pixels / (style_.textureScale * 2.0f * s.halfWidth);
+        s.uB = u;
       }
     }
   }
@@ -193,64 +213,78 @@ class Builder {
     const Vec2 startDirection = cornerDirection(i, false), endDirection = cornerDirection(i, true);
     const Vec3 offsetA = view_.offset(startDirection, s.halfWidth, s.a.z);
     const Vec3 offsetB = view_.offset(endDirection, s.halfWidth, s.b.z);
-    const auto first = std::uint32_t(out_.vertices.size());
-    out_.vertices.push_back({s.a.world - offsetA, {s.uA, 0}, s.color});
-    out_.vertices.push_back({s.a.world + offsetA, {s.uA, 1}, s.color});
-    out_.vertices.push_back({s.b.world - offsetB, {s.uB, 0}, s.color});
-    out_.vertices.push_back({s.b.world + offsetB, {s.uB, 1}, s.color});
+    const std::uint32_t first = addVertex({s.a.world - offsetA, {s.uA, 0}, s.color});
+    addVertex({s.a.world + offsetA, {s.uA, 1}, s.color});
+    addVertex({s.b.world - offsetB, {s.uB, 0}, s.color});
+    addVertex({s.b.world + offsetB, {s.uB, 1}, s.color});
     addQuad(first);
-    if (style_.joins == LineJoins::Fill && joined(i)) fillJoin(i, first);
+    if (style_.joins == LineJoins::Fill && i > 0 && joined(i - 1)) fillJoin(i, previousQuad_, first);
+    previousQuad_ = first;
   }
 
-  // The triangle over the outer gap at the bend after segment i, from the shared point to the
-  // end corner of segment i and the start corner of segment i + 1 on the outer side.
-  void fillJoin(std::size_t i, std::uint32_t quad) {
-    const Segment& s = segments_[i];
-    const Segment& t = segments_[i + 1];
+  // The triangle over the outer gap at the bend before segment i: from the bend point to the
+  // end corner of the previous quad and the start corner of this one on the outer side.
+  void fillJoin(std::size_t i, std::uint32_t previousQuad, std::uint32_t quad) {
+    const Segment& s = segments_[i - 1];
+    const Segment& t = segments_[i];
     const Vec2 d1 = s.screenB - s.screenA, d2 = t.screenB - t.screenA;
     const float turn = d1.x * d2.y - d1.y * d2.x;
     if (std::abs(turn) < 1e-9f) return;
-    const bool outerIsRight = turn > 0;  // a left turn opens the gap on the right
-    const float side = outerIsRight ? -1.0f : 1.0f;
-    const auto centre = std::uint32_t(out_.vertices.size());
-    out_.vertices.push_back({s.b.world, {s.uB, 0.5f}, s.color});
-    const Vec3 toCorner = view_.offset(t.normal * side, t.halfWidth, t.a.z);
-    out_.vertices.push_back({t.a.world + toCorner, {t.uA, outerIsRight ? 0.0f : 1.0f}, t.color});
-    const std::uint32_t endCorner = quad + (outerIsRight ? 2 : 3);
-    addClockwise(centre, endCorner, centre + 1);
-  }
-
-  // Adds a triangle wound clockwise on screen, the front-face winding of the quads.
-  void addClockwise(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    const auto onScreen = [&](std::uint32_t index) {
-      const Vec3& p = out_.vertices[index].position;
-      return view_.screen(p, view_.depth(p));
-    };
-    const Vec2 pa = onScreen(a), pb = onScreen(b), pc = onScreen(c);
-    const float turn = (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x);
-    if (turn > 0) std::swap(b, c);
-    out_.indices.insert(out_.indices.end(), {a, b, c});
+    const std::uint32_t centre = addVertex({s.b.world, {s.uB, 0.5f}, s.color});
+    // A left turn opens the gap on the right (the quads' right corners, 2 and 0), a right turn
+    // on the left (3 and 1); each order below turns clockwise on screen.
+    if (turn > 0) addTriangle(centre, quad, previousQuad + 2);
+    else addTriangle(centre, previousQuad + 3, quad + 1);
   }
 
   void addQuad(std::uint32_t first) {
-    out_.indices.insert(out_.indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    addTriangle(first, first + 1, first + 2);
+    addTriangle(first + 2, first + 1, first + 3);
   }
 
+  // The output arrays are sized once for the most the line can need (what it needs when all of
+  // it is in view), written by index and cut to what was written at the end: no growth checks
+  // per vertex, and a redraw of the same line reuses the memory as it is.
+  void reserveOutput() {
+    const std::size_t n = points_.size();
+    std::size_t quads = n, joins = 0;
+    if (style_.kind == LineKind::Continuous) {
+      quads = n > 0 ? n - 1 : 0;
+      joins = style_.joins == LineJoins::Fill && n > 2 ? n - 2 : 0;
+    }
+    out_.vertices.resize(4 * quads + joins);
+    out_.indices.resize(6 * quads + 3 * joins);
+  }
+  std::uint32_t addVertex(const LineVertex& vertex) {
+    out_.vertices[vertexCount_] = vertex;
+    return std::uint32_t(vertexCount_++);
+  }
+  void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    std::uint32_t* at = out_.indices.data() + indexCount_;
+    at[0] = a;
+    at[1] = b;
+    at[2] = c;
+    indexCount_ += 3;
+  }
   std::span<const Vec3> points_;
   const LineStyle& style_;
   View view_;
   LineMesh& out_;
+  std::vector<Projected> projected_;
   std::vector<Segment> segments_;
+  std::uint32_t previousQuad_ = 0;
+  std::size_t vertexCount_ = 0;
+  std::size_t indexCount_ = 0;
 };
 
 }  // namespace
 
 void buildLineGeometry(std::span<const Vec3> worldPoints, const LineStyle& style, const Camera& camera,
                        LineMesh& out) {
-  out.clear();
   Builder builder(worldPoints, style, camera, out);
   if (style.kind == LineKind::Points) builder.buildPoints();
   else builder.buildContinuous();
+  builder.finish();
 }
 
 }  // namespace engine

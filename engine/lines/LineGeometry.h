@@ -16,11 +16,16 @@
 // stretched once over the line: u is the fraction of the line's world length.
 //
 // Kinds and joins. A continuous line has one quad per segment (points i and i + 1) in that
-// segment's colour and width. Filled joins add, at every inner point, the triangle that closes
-// the gap on the outer side of the bend; welded joins move the meeting corners of neighbouring
+// segment's colour and width: four vertices, start right, start left, end right, end left,
+// followed, for a filled join at the bend before it, by one vertex at the bend point. Filled
+// joins add, at every inner point, the triangle from the bend point over the gap between the
+// two quads' corners on the outer side of the bend; welded joins move the meeting corners of neighbouring
 // quads to their common mitre point (limited to kMitreLimit half widths at sharp bends). A
-// points line draws a square of the width, centred on each point, with the texture whole on it.
-// Parts of the line nearer to the camera than its near plane are cut off.
+// points line draws a square of the width, centred on each point, with the texture whole on it
+// and upright (v = 0 along the square's top edge on screen, the picture's first row): four
+// vertices, lower left, upper left, lower right, upper right. Every triangle is wound
+// clockwise on screen (a front face). Parts of the line nearer to the camera than its near
+// plane are cut off, and segments of zero length on screen are left out.
 #pragma once
 
 #include "engine/math/MathTypes.h"
@@ -78,19 +83,13 @@ struct LineStyle {
 struct LineMesh {
   std::vector<LineVertex> vertices;     ///< world-space vertices
   std::vector<std::uint32_t> indices;   ///< triangles, three indices each
-
-  /// Empties both arrays, keeping their memory for the next build.
-  void clear() {
-    vertices.clear();
-    indices.clear();
-  }
 };
 
 /// Sharpest mitre of a welded join, in half widths from the line's centre.
 inline constexpr float kMitreLimit = 4.0f;
 
-/// Builds the geometry of a line through world points for a camera into `out` (cleared
-/// first). widths and colors hold one entry per segment (continuous: points - 1) or per point
+/// Builds the geometry of a line through world points for a camera into `out`, replacing what
+/// it held (its memory is reused). widths and colors hold one entry per segment (continuous: points - 1) or per point
 /// (points kind); missing entries repeat the last one given (white, 1 pixel when empty).
 void buildLineGeometry(std::span<const Vec3> worldPoints, const LineStyle& style, const Camera& camera,
                        LineMesh& out);

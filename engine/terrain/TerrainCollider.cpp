@@ -135,8 +135,13 @@ std::optional<std::pair<float, Vec3>> raycastHeightfield(const TerrainData& data
   const double deltaX = ray.dx == 0 ? kInfinity : 1.0 / std::abs(ray.dx);
   const double deltaZ = ray.dz == 0 ? kInfinity : 1.0 / std::abs(ray.dz);
 
+  // Cells visited lie inside the grid, so the samples are read without clamping.
+  const std::span<const float> samples = data.samples();
+  const int resolution = data.heightmapResolution();
+  const double scaleY = data.size().y;
   const auto cellAt = [&](int x, int z) {
-    return Cell{x, z, data.height(x, z), data.height(x + 1, z), data.height(x, z + 1), data.height(x + 1, z + 1)};
+    const float* row = samples.data() + std::ptrdiff_t(x) * resolution + z;
+    return Cell{x, z, row[0] * scaleY, row[resolution] * scaleY, row[1] * scaleY, row[resolution + 1] * scaleY};
   };
   // A ray that enters on the surface (over a peak that touches the box's top, say) counts as
   // coming from above, so it hits when it goes on down.

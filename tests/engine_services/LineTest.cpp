@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -190,12 +191,18 @@ TEST_F(LineTest, FilledJoinsCloseTheOuterGapAndWeldedJoinsShareMitreCorners) {
   // Three quads plus one triangle at each of the two bends.
   EXPECT_EQ(filled.indices().size(), 3 * 6 + 2 * 3u);
   const auto fv = filled.vertices();
-  ASSERT_EQ(fv.size(), 3 * 4 + 2 * 2u);
-  // The first bend turns left, so the gap opens on the right: the join's corner sits half a
-  // width to the right of the second segment's start, i.e. at +x on screen.
+  ASSERT_EQ(fv.size(), 3 * 4 + 2u);
+  // The first bend turns left, so the gap opens on the right: its triangle (after the first two
+  // quads) spans the bend point and the corners half a width below and right of it on screen.
   const Vec2 bend = screen(bent[1]);
-  EXPECT_LT(glm::distance(screen(fv[4].position), bend), 1e-3f);
-  EXPECT_NEAR(screen(fv[5].position).x - bend.x, width / 2, 1e-2f);
+  std::vector<Vec2> corners;
+  for (std::size_t k = 12; k < 15; ++k) corners.push_back(screen(fv[filled.indices()[k]].position) - bend);
+  const auto has = [&](Vec2 expected) {
+    return std::any_of(corners.begin(), corners.end(), [&](Vec2 c) { return glm::distance(c, expected) < 1e-2f; });
+  };
+  EXPECT_TRUE(has({0, 0}));
+  EXPECT_TRUE(has({width / 2, 0}));
+  EXPECT_TRUE(has({0, -width / 2}));
   expectFrontFacing(filled);
 
   Line& welded = makeLine(bent, width);
