@@ -89,9 +89,16 @@ class CameraSource {
   void stop() { playing_ = false; }
   /// The latest picture (null until the host delivers one).
   const std::shared_ptr<const Texture>& frame() const { return frame_; }
-  /// The host delivers a picture (kept only while playing).
-  void deliverFrame(std::shared_ptr<const Texture> picture) {
-    if (playing_) frame_ = std::move(picture);
+  /// Clockwise degrees the picture must be turned to stand upright (0, 90, 180, 270).
+  int rotationAngle() const { return rotationAngle_; }
+  /// True when the picture arrives mirrored top to bottom.
+  bool verticallyMirrored() const { return mirrored_; }
+  /// The host delivers a picture with its orientation (kept only while playing).
+  void deliverFrame(std::shared_ptr<const Texture> picture, int rotationAngle = 0, bool verticallyMirrored = false) {
+    if (!playing_) return;
+    frame_ = std::move(picture);
+    rotationAngle_ = rotationAngle;
+    mirrored_ = verticallyMirrored;
   }
 
  private:
@@ -100,6 +107,8 @@ class CameraSource {
   int requestedHeight_;
   bool playing_ = false;
   std::shared_ptr<const Texture> frame_;
+  int rotationAngle_ = 0;
+  bool mirrored_ = false;
 };
 
 /// State of the location service.

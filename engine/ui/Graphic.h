@@ -10,8 +10,10 @@
 // opaque.
 //
 // A graphic is drawn and hit while its component is enabled and its object active in the
-// hierarchy under a canvas. raycastTarget makes it take pointer events (also when it is fully
-// transparent: invisible tap areas are transparent images).
+// hierarchy under a canvas. raycastTarget (on by default) makes it take pointer events, also when
+// it is fully transparent (invisible tap areas are transparent images). Turn it off for
+// decorative graphics over the map (label texts, plate backings): a finger that lands on a
+// raycast target belongs to the UI and does not move the map.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -33,6 +33,7 @@ class Breaker {
   }
 
   const Font& face(const StyledChar& c) const { return c.bold ? bold_ : regular_; }
+  const Font& regular() const { return regular_; }
   float advance(int i) const { return advances_[static_cast<std::size_t>(i)]; }
 
   std::vector<Range> lines(float maxWidth) const {
@@ -110,9 +111,13 @@ LineMetrics metricsOf(const Range& line, const std::vector<StyledChar>& chars, c
     take(breaker.face(c), c.size);
   }
   if (line.begin == line.end) {
-    const bool styled = line.begin < static_cast<int>(chars.size());
-    const StyledChar& c = styled ? chars[static_cast<std::size_t>(line.begin)] : StyledChar{};
-    take(styled ? breaker.face(c) : breaker.face(StyledChar{}), styled ? c.size : params.baseSize);
+    // An empty line is as high as the character that ended it, or the base size at the end.
+    if (line.begin < static_cast<int>(chars.size())) {
+      const StyledChar& c = chars[static_cast<std::size_t>(line.begin)];
+      take(breaker.face(c), c.size);
+    } else {
+      take(breaker.regular(), params.baseSize);
+    }
   }
   m.height *= params.lineSpacing;
   return m;

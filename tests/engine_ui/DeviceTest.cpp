@@ -49,8 +49,10 @@ TEST_F(DeviceTest, CamerasOpenByName) {
   source->deliverFrame(picture);
   EXPECT_EQ(source->frame(), nullptr);  // nothing arrives before it plays
   source->play();
-  source->deliverFrame(picture);
+  source->deliverFrame(picture, 90, true);
   EXPECT_EQ(source->frame(), picture);
+  EXPECT_EQ(source->rotationAngle(), 90);
+  EXPECT_TRUE(source->verticallyMirrored());
 }
 
 TEST_F(DeviceTest, LocationServiceStatus) {
