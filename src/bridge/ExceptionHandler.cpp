@@ -64,6 +64,7 @@ void ExceptionHandler::onDisable() {
 }
 
 void ExceptionHandler::update() {
+  if (std::exchange(restartAtNextFrame_, false)) engine().reloadScene();
   for (const engine::LogEntry& entry : inbox_->take()) HandleException(entry.text, entry.stackTrace, entry.type);
 }
 
@@ -85,7 +86,13 @@ void ExceptionHandler::HandleException(const std::string& condition, const std::
   }
   engine::Log::info("First issue, Attempting scene restart: " + condition + " " + stackTrace);
   ++restartCount;
-  engine().reloadScene();
+  // Between frames (while a scene is being built) a reload would run at once, inside the code
+  // that failed; it waits for the next frame instead.
+  if (engine().inFrame()) {
+    engine().reloadScene();
+  } else {
+    restartAtNextFrame_ = true;
+  }
 }
 
 }  // namespace skimap

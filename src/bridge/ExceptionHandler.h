@@ -48,6 +48,7 @@ class ExceptionHandler : public engine::Component {
   struct Inbox;
   std::shared_ptr<Inbox> inbox_;
   int callbackId_ = 0;
+  bool restartAtNextFrame_ = false;
 };
 
 }  // namespace skimap

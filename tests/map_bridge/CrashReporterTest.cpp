@@ -1,0 +1,96 @@
+// The crash reporter: every logged exception is reported; the first restarts the map with the
+// host bridge and the stored lift states intact, the second quits. Other entries do nothing,
+// exceptions of other threads are handled on the main thread, and a failing report neither
+// restarts nor quits.
+#include "MapFixture.h"
+
+#include <thread>
+
+namespace skimap::testing {
+namespace {
+
+class CrashReporterTest : public MapTest {
+ protected:
+  void SetUp() override {
+    loadMap();
+    takeOver(areaJson());
+  }
+  // A host message whose text is not JSON: the command parse throws out of the handler.
+  void sendBrokenCommand() {
+    engine_.find("AppCommunication")->sendMessage("MsgFromApp_JumpTo", std::string(R"({"command":)"));
+  }
+};
+
+TEST_F(CrashReporterTest, TheFirstExceptionRestartsKeepingBridgeAndLiftStatesTheSecondQuits) {
+  const std::string states = R"({"states":[{"id":"lift-A","state":"OPEN"}]})";
+  engine_.find("AppCommunication")->sendMessage("MsgFromApp_Lift_States", states);
+  const auto bridge = AppCommunication::appCommunicationService;
+
+  sendBrokenCommand();
+  ASSERT_EQ(host_->reportsOf("mapCrashed").size(), 1u);
+  EXPECT_NE(host_->reportsOf("mapCrashed")[0].args[0].find("JsonSyntaxError"), std::string::npos);
+  EXPECT_NE(host_->reportsOf("mapCrashed")[0].args[1].find("MsgFromApp_JumpTo"), std::string::npos);
+  EXPECT_EQ(ExceptionHandler::restartCount, 1);
+  step(1);  // the restart happens at the end of the frame
+  EXPECT_EQ(engine_.sceneLoadCount(), 2);
+  EXPECT_FALSE(engine_.quitRequested());
+  EXPECT_EQ(AppCommunication::appCommunicationService, bridge);
+  EXPECT_EQ(AppCommunication::Get_StoredLiftStatesMsg(), states);
+  step(1);
+  EXPECT_TRUE(hub().firstInitDone);  // the restarted map took the area over again
+
+  stepSeconds(30);  // however much later
+  sendBrokenCommand();
+  EXPECT_EQ(host_->reportsOf("mapCrashed").size(), 2u);
+  EXPECT_TRUE(engine_.quitRequested());
+  step(1);
+  EXPECT_EQ(engine_.sceneLoadCount(), 2);
+}
+
+TEST_F(CrashReporterTest, WarningsErrorsAndPlainLinesTriggerNothing) {
+  engine::Log::warning("a warning");
+  engine::Log::error("an error");
+  engine::Log::write(engine::LogType::Assert, "an assertion");
+  engine::Log::info("a line");
+  step(1);
+  EXPECT_TRUE(host_->reportsOf("mapCrashed").empty());
+  EXPECT_EQ(engine_.sceneLoadCount(), 1);
+}
+
+TEST_F(CrashReporterTest, AnExceptionOfAnotherThreadIsHandledOnTheMainThreadAtTheNextFrame) {
+  std::thread worker([] { engine::Log::write(engine::LogType::Exception, "worker failed", "  at worker"); });
+  worker.join();
+  EXPECT_TRUE(host_->reportsOf("mapCrashed").empty());
+  step(1);
+  ASSERT_EQ(host_->reportsOf("mapCrashed").size(), 1u);
+  EXPECT_EQ(host_->reportsOf("mapCrashed")[0].args[0], "worker failed");
+  EXPECT_EQ(engine_.sceneLoadCount(), 2);
+}
+
+TEST_F(CrashReporterTest, AFailingReportNeitherRestartsNorQuits) {
+  LogRecorder log;
+  host_->failCrashReports = true;
+  sendBrokenCommand();
+  step(1);
+  EXPECT_EQ(host_->reportsOf("mapCrashed").size(), 1u);
+  EXPECT_EQ(ExceptionHandler::restartCount, 0);
+  EXPECT_EQ(engine_.sceneLoadCount(), 1);
+  EXPECT_FALSE(engine_.quitRequested());
+  EXPECT_EQ(log.texts(engine::LogType::Exception).size(), 1u);  // the report's failure is no new exception
+}
+
+TEST_F(MapTest, ANullLocalisationTextIsReportedAsACrashWhenTheMapIsCreated) {
+  host_->localizedStrings = std::nullopt;
+  loadMap();
+  ASSERT_EQ(host_->reportsOf("mapCrashed").size(), 1u);
+  EXPECT_NE(host_->reportsOf("mapCrashed")[0].args[1].find("LocalizedStringProvider"), std::string::npos);
+  EXPECT_EQ(ExceptionHandler::restartCount, 1);
+  EXPECT_EQ(engine_.sceneLoadCount(), 1);  // not inside the failing build: at the next frame
+  step(1);
+  EXPECT_EQ(engine_.sceneLoadCount(), 2);
+  EXPECT_EQ(host_->reportsOf("mapCrashed").size(), 2u);  // the host still has no strings
+  EXPECT_TRUE(engine_.quitRequested());
+}
+
+}  // namespace
+}  // namespace skimap::testing
