@@ -13,7 +13,11 @@ foreach(pair "areaJson;${AREA}" "ownLocationJson;${OWN}" "friendsLocationsJson;$
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${file} contains the raw string delimiter ${delimiter}")
   endif()
-  string(APPEND body "const std::string_view ${name} = R\"${delimiter}(${text})${delimiter}\";\n\n")
+  # The view is made from the array's size: measuring 800 KB at compile time would exceed the
+  # compiler's constant-evaluation budget and turn the view into a dynamic initialisation, which
+  # other static initialisers could see before it ran.
+  string(APPEND body "static constexpr char ${name}Text[] = R\"${delimiter}(${text})${delimiter}\";\n")
+  string(APPEND body "constinit const std::string_view ${name}{${name}Text, sizeof ${name}Text - 1};\n\n")
 endforeach()
 string(APPEND body "}  // namespace skimap::bundled\n")
 file(WRITE "${OUTPUT}.tmp" "${body}")
