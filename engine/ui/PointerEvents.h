@@ -7,15 +7,16 @@
 //   - down: when a touch begins or the left mouse button goes down; that object becomes the
 //     pointer's press target (or, without a down handler, the first object with a click handler);
 //   - up: when the pointer lifts, to the press target, wherever the pointer is then;
-//   - click: after up, to the press target when the pointer was released over it;
+//   - click: after up, to the first object with a click handler under the press, when the
+//     pointer was released over that same object;
 //   - enter / exit: to every object of the hovered chain (the hit object and its ancestors) that
 //     the pointer enters or leaves; a touch enters at down and leaves after up, the mouse follows
-//     its position; exits are sent before enters, innermost first;
+//     its position; exits come first (innermost first), then enters (outermost first);
 //   - begin drag / drag / end drag: to the first object with a drag handler under the press,
 //     once the pointer has moved dragThreshold pixels from the press position, then every
 //     frame it moves, and when it lifts.
-// A component named in a handler call is the receiving component itself; exceptions are
-// contained and logged like any other hook's.
+// Each handler call is contained like a component hook: an exception is logged and the other
+// handlers still run.
 #pragma once
 
 #include "engine/math/MathTypes.h"

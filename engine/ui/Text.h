@@ -18,6 +18,7 @@
 // Both are computed on demand and cached until the text, its settings or its size change.
 #pragma once
 
+#include "engine/resources/FontLocator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
@@ -44,7 +45,7 @@ class Text final : public Graphic {
   const std::string& text() const { return text_; }
   /// Sets the string (UTF-8; invalid bytes show as U+FFFD).
   void setText(std::string text);
-  /// Name of the font (FontLocator names: "DejaVuSans").
+  /// Name of the font (FontLocator names; its bold face is the name + "-Bold").
   const std::string& fontName() const { return fontName_; }
   /// Sets the font by name.
   void setFontName(std::string name);
@@ -96,7 +97,7 @@ class Text final : public Graphic {
   const Font& face(bool bold) const;
 
   std::string text_;
-  std::string fontName_ = "DejaVuSans";
+  std::string fontName_{FontLocator::kSans};
   int fontSize_ = 14;
   FontStyle style_ = FontStyle::Normal;
   TextAnchor alignment_ = TextAnchor::UpperLeft;

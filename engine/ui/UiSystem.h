@@ -27,13 +27,12 @@ namespace engine {
 
 class Canvas;
 class Font;
-class Graphic;
 class Input;
 
 /// The UI layer's frame work: canvases, fonts, pointer events.
 class UiSystem final : public EngineSystem {
  public:
-  /// A UI system for the engine; fonts are looked up in the given folders (system fonts by default).
+  /// A UI system for the engine; fonts are looked up by FontLocator in the system's font folders.
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
 
@@ -47,8 +46,6 @@ class UiSystem final : public EngineSystem {
   /// The font of that name (FontLocator names), opened once and shared; throws
   /// ResourceNotFound when the file is missing.
   const Font& font(std::string_view name);
-  /// Name of the font texts use by default ("DejaVuSans").
-  static constexpr std::string_view kDefaultFont = "DejaVuSans";
 
   /// The topmost raycast-target graphic's object under a screen point, or nullptr.
   SceneObject* raycast(Vec2 screenPoint) const;
