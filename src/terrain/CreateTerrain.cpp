@@ -414,8 +414,9 @@ void CreateTerrain::LogIt(const std::string& logMessage) { appCommunication->log
 
 void CreateTerrain::DoCommandExecution(const std::optional<std::string>& commandJson) {
   if (!commandJson || commandJson->empty()) return;
-  const CommandRo command = engine::parseRecord<CommandRo>(*commandJson);
-  if (loadingInProgress.load()) return;
+  const std::optional<CommandRo> parsed = engine::parseRecord<std::optional<CommandRo>>(*commandJson);
+  if (!parsed || loadingInProgress.load()) return;
+  const CommandRo& command = *parsed;
   if (command.command == "pause") {
     setActive(cameraGO, false);
   } else if (command.command == "resume") {
