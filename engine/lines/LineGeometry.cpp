@@ -112,10 +112,10 @@ class Builder {
       const float half = entry(style_.widths, i, 1.0f) * 0.5f;
       const Color32 color = entry(style_.colors, i, Color32{});
       const Vec3 across = view_.offset({1, 0}, half, z), upward = view_.offset({0, 1}, half, z);
-      const std::uint32_t first = addVertex({points_[i] - across - upward, {0, 1}, color});
-      addVertex({points_[i] - across + upward, {0, 0}, color});
-      addVertex({points_[i] + across - upward, {1, 1}, color});
-      addVertex({points_[i] + across + upward, {1, 0}, color});
+      const std::uint32_t first = addVertex({points_[i] - across - upward, {0, 0}, color});
+      addVertex({points_[i] - across + upward, {0, 1}, color});
+      addVertex({points_[i] + across - upward, {1, 0}, color});
+      addVertex({points_[i] + across + upward, {1, 1}, color});
       addQuad(first);
     }
   }

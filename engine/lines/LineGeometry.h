@@ -8,24 +8,25 @@
 // `width` pixels apart whatever the distance. Each vertex carries a texture coordinate and an
 // 8-bit RGBA colour; indices are triangles (three per triangle) into the vertices.
 //
-// Texture coordinates. v runs across the line: 0 on its right edge, 1 on its left edge (seen
-// along the line's direction on screen). u runs along it: with a texture scale s > 0 it grows
-// by one every s line widths of on-screen length, so a dash pattern repeats at a fixed screen
-// spacing (interpolated linearly in screen space, as it is built; over the map's short
-// segments perspective-correct interpolation differs negligibly). With s = 0 the texture is
-// stretched once over the line: u is the fraction of the line's world length.
+// Texture coordinates, as the engine's meshes use them: (0, 0) is the picture's lower-left
+// corner and v runs up the picture. v runs across the line: 0 on its right edge, 1 on its left
+// edge (seen along the line's direction on screen). u runs along it: with a texture scale
+// s > 0 it grows by one every s line widths of on-screen length, so a dash pattern repeats at a
+// fixed screen spacing (u is linear in screen space as built; over the map's short segments
+// perspective-correct interpolation differs negligibly). With s = 0 the texture is stretched
+// once over the line: u is the fraction of the line's world length.
 //
 // Kinds and joins. A continuous line has one quad per segment (points i and i + 1) in that
 // segment's colour and width: four vertices, start right, start left, end right, end left,
 // followed, for a filled join at the bend before it, by one vertex at the bend point. Filled
-// joins add, at every inner point, the triangle from the bend point over the gap between the
-// two quads' corners on the outer side of the bend; welded joins move the meeting corners of neighbouring
-// quads to their common mitre point (limited to kMitreLimit half widths at sharp bends). A
-// points line draws a square of the width, centred on each point, with the texture whole on it
-// and upright (v = 0 along the square's top edge on screen, the picture's first row): four
-// vertices, lower left, upper left, lower right, upper right. Every triangle is wound
-// clockwise on screen (a front face). Parts of the line nearer to the camera than its near
-// plane are cut off, and segments of zero length on screen are left out.
+// joins add at every inner point the triangle from the bend point over the gap between the two
+// quads' corners on the outer side of the bend; welded joins move the meeting corners of
+// neighbouring quads to their common mitre point (at most kMitreLimit half widths from the
+// line at sharp bends). A points line draws a square of the width centred on each point, with
+// the texture whole on it and upright: four vertices, lower left (uv 0, 0), upper left (0, 1),
+// lower right (1, 0), upper right (1, 1). Every triangle is wound clockwise on screen (a front
+// face). Parts of the line nearer to the camera than its near plane are cut off, and segments
+// of zero length on screen are left out.
 #pragma once
 
 #include "engine/math/MathTypes.h"

@@ -61,7 +61,8 @@ class TerrainData {
   // ---- heightmap -----------------------------------------------------------------------
   /// Samples per side R.
   int heightmapResolution() const { return resolution_; }
-  /// Sets R (at least 2); every sample becomes 0. Throws std::invalid_argument for R < 2.
+  /// Sets R (at least 2), keeping the size; every sample becomes 0. Throws std::invalid_argument
+  /// for R < 2.
   void setHeightmapResolution(int resolution);
   /// Terrain extent in world units: x, height of a sample of 1, z.
   const Vec3& size() const { return size_; }

@@ -172,9 +172,10 @@ TEST_F(LineTest, PointLinesDrawOneUprightSquareOfTheWidthPerPoint) {
     EXPECT_NEAR(upperRight.x - lowerLeft.x, 5.6f, 0.01f);
     EXPECT_NEAR(upperRight.y - lowerLeft.y, 5.6f, 0.01f);
     EXPECT_LT(glm::distance((lowerLeft + upperRight) * 0.5f, centre), 1e-3f);
-    EXPECT_EQ(v[4 * s].uv, Vec2(0, 1));
-    EXPECT_EQ(v[4 * s + 1].uv, Vec2(0, 0));  // top edge: the picture's first row
-    EXPECT_EQ(v[4 * s + 3].uv, Vec2(1, 0));
+    // The picture stands upright: v runs up the square.
+    EXPECT_EQ(v[4 * s].uv, Vec2(0, 0));
+    EXPECT_EQ(v[4 * s + 1].uv, Vec2(0, 1));
+    EXPECT_EQ(v[4 * s + 3].uv, Vec2(1, 1));
   }
   EXPECT_EQ(v[4].color, (Color32{255, 0, 0, 255}));
   expectFrontFacing(line);
