@@ -103,6 +103,21 @@ void downwardRaycasts10000(benchmark::State& state) {
 }
 BENCHMARK(downwardRaycasts10000)->Unit(benchmark::kMillisecond);
 
+// The same rays against the heightfield alone, without the physics world's collider loop.
+void downwardHeightfieldCasts10000(benchmark::State& state) {
+  const auto data = valleyTerrain();
+  Random random(3);
+  std::vector<Ray> rays;
+  for (int i = 0; i < 10000; ++i) {
+    rays.push_back({{random.range(0.0f, float(kGrid)), 10000, random.range(0.0f, float(kGrid))}, {0, -1, 0}});
+  }
+  for (auto _ : state) {
+    for (const Ray& ray : rays) benchmark::DoNotOptimize(raycastHeightfield(*data, ray, 20000));
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(rays.size()));
+}
+BENCHMARK(downwardHeightfieldCasts10000)->Unit(benchmark::kMillisecond);
+
 void screenRaycasts10000(benchmark::State& state) {
   TerrainScene scene;
   Random random(5);

@@ -107,8 +107,24 @@ Vec3 triangleNormal(const TerrainData& data, int ix, int iz, bool lowerHalf) {
 
 }  // namespace
 
+namespace {
+
+// A ray straight down (or up) meets the surface, if at all, at the height under its origin.
+std::optional<std::pair<float, Vec3>> verticalCast(const TerrainData& data, const Ray& ray, float maxDistance) {
+  const Vec3& o = ray.origin;
+  if (o.x < 0 || o.z < 0 || o.x > data.size().x || o.z > data.size().z || ray.direction.y == 0) return std::nullopt;
+  const float surface = data.interpolatedHeight(o.x, o.z);
+  if (ray.direction.y > 0 || o.y < surface) return std::nullopt;  // the surface is met from above only
+  const float distance = (o.y - surface) / -ray.direction.y;
+  if (distance > maxDistance) return std::nullopt;
+  return std::pair{distance, data.surfaceNormal(o.x, o.z)};
+}
+
+}  // namespace
+
 std::optional<std::pair<float, Vec3>> raycastHeightfield(const TerrainData& data, const Ray& localRay,
                                                          float maxDistance) {
+  if (localRay.direction.x == 0 && localRay.direction.z == 0) return verticalCast(data, localRay, maxDistance);
   const int cells = data.heightmapResolution() - 1;
   const Vec2 spacing = data.sampleSpacing();
   const GridRay ray{localRay.origin.x / double(spacing.x), localRay.origin.y, localRay.origin.z / double(spacing.y),

@@ -17,12 +17,22 @@ std::string blockText(int a, int b, int countA, int countB) {
 
 }  // namespace
 
-// A local point resolved to its cell and its fractional position inside it.
+// A local point resolved to its cell, its fractional position inside it and the cell's
+// corner samples; the surface there is linear on each of the cell's two triangles.
 struct TerrainData::CellPoint {
   int ix = 0;    // cell along x, 0 .. R - 2
   int iz = 0;    // cell along z
   float fx = 0;  // 0 .. 1 inside the cell along x
   float fz = 0;  // 0 .. 1 along z
+  float a = 0, b = 0, c = 0, d = 0;  // normalised samples at A, B, C, D (TerrainData.h)
+
+  bool lowerHalf() const { return fx >= fz; }  // on triangle (A, D, B)
+  // Rise of the normalised height per cell along x and along z on the point's triangle.
+  Vec2 gradient() const { return lowerHalf() ? Vec2{b - a, d - b} : Vec2{d - c, c - a}; }
+  float height() const {
+    const Vec2 g = gradient();
+    return a + fx * g.x + fz * g.y;  // both triangles contain A
+  }
 };
 
 TerrainData::TerrainData() {
@@ -104,32 +114,19 @@ TerrainData::CellPoint TerrainData::locate(float x, float z) const {
   p.iz = std::min(int(gz), cells - 1);
   p.fx = gx - float(p.ix);
   p.fz = gz - float(p.iz);
+  const float* row = &heights_[std::size_t(vertexIndex(p.ix, p.iz))];
+  p.a = row[0];
+  p.c = row[1];
+  p.b = row[resolution_];
+  p.d = row[resolution_ + 1];
   return p;
 }
 
-float TerrainData::interpolatedHeight(float x, float z) const {
-  const CellPoint p = locate(x, z);
-  const float a = normalizedHeight(p.ix, p.iz);
-  const float d = normalizedHeight(p.ix + 1, p.iz + 1);
-  float h;
-  if (p.fx >= p.fz) {  // triangle (A, D, B)
-    const float b = normalizedHeight(p.ix + 1, p.iz);
-    h = a + p.fx * (b - a) + p.fz * (d - b);
-  } else {  // triangle (A, C, D)
-    const float c = normalizedHeight(p.ix, p.iz + 1);
-    h = a + p.fz * (c - a) + p.fx * (d - c);
-  }
-  return h * size_.y;
-}
+float TerrainData::interpolatedHeight(float x, float z) const { return locate(x, z).height() * size_.y; }
 
 Vec3 TerrainData::surfaceNormal(float x, float z) const {
-  const CellPoint p = locate(x, z);
-  const Vec3 a = samplePosition(p.ix, p.iz);
-  const Vec3 d = samplePosition(p.ix + 1, p.iz + 1);
-  const Vec3 third = p.fx >= p.fz ? samplePosition(p.ix + 1, p.iz) : samplePosition(p.ix, p.iz + 1);
-  // (A, D, B) and (A, C, D) both face up in this order.
-  const Vec3 n = p.fx >= p.fz ? glm::cross(d - a, third - a) : glm::cross(third - a, d - a);
-  return glm::normalize(n);
+  const Vec2 rise = locate(x, z).gradient() * size_.y / sampleSpacing();
+  return glm::normalize(Vec3{-rise.x, 1.0f, -rise.y});
 }
 
 Vec3 TerrainData::sampleNormal(int ix, int iz) const {
@@ -142,11 +139,12 @@ Vec3 TerrainData::sampleNormal(int ix, int iz) const {
 }
 
 Vec3 TerrainData::interpolatedNormal(float x, float z) const {
+  // The sample normals blended with the same weights as the heights on the point's triangle.
   const CellPoint p = locate(x, z);
   const Vec3 a = sampleNormal(p.ix, p.iz);
   const Vec3 d = sampleNormal(p.ix + 1, p.iz + 1);
   Vec3 n;
-  if (p.fx >= p.fz) {
+  if (p.lowerHalf()) {
     const Vec3 b = sampleNormal(p.ix + 1, p.iz);
     n = a + p.fx * (b - a) + p.fz * (d - b);
   } else {
