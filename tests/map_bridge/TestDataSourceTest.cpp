@@ -163,10 +163,12 @@ TEST(CompiledInTestData, TheBrowserBridgeAnswersTheBundledAreaAndItsSettings) {
             "webcam altitude: %@");
   EXPECT_NE(bridge.GetFriendsLocationJson()->find("locations"), std::string::npos);
   EXPECT_EQ(FakeDataSource3V::AREA_JSON, FakeDataSourceWebGL::AREA_JSON);
+  FakeDataSource3V::MAP_COMMAND = "kept";  // each source has its own command slot
 
   FakeDataSourceWebGL::MAP_COMMAND = R"({"command":"resume"})";
   EXPECT_EQ(bridge.GetAndClearCommandJson(), R"({"command":"resume"})");
   EXPECT_EQ(bridge.GetAndClearCommandJson(), "");
+  EXPECT_EQ(FakeDataSource3V::MAP_COMMAND, "kept");
 }
 
 TEST(BundledTestArea, TheDesktopMapTakesOverTheBundledArea) {
