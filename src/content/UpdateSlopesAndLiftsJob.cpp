@@ -45,8 +45,11 @@ UpdateSlopesAndLiftsJob::UpdateSlopesAndLiftsJob(engine::Engine& engine)
   allBlobs = &allBlobsStorage_;
 }
 
-void UpdateSlopesAndLiftsJob::runForHub(CreateTerrain& hub) {
-  UpdateSlopesAndLiftsJob job(hub.engine());
+void UpdateSlopesAndLiftsJob::runForHub(CreateTerrain& hub) { fromHub(hub)->StartLoad(); }
+
+std::unique_ptr<UpdateSlopesAndLiftsJob> UpdateSlopesAndLiftsJob::fromHub(CreateTerrain& hub) {
+  auto made = std::make_unique<UpdateSlopesAndLiftsJob>(hub.engine());
+  UpdateSlopesAndLiftsJob& job = *made;
   job.elevationDataRo = hub.elevationDataRo;
   job.area = hub.area;
   job.allLines = &hub.allLines;
@@ -78,7 +81,7 @@ void UpdateSlopesAndLiftsJob::runForHub(CreateTerrain& hub) {
   job.slopeAndLiftManager = hub.slopeAndLiftManager.get();
   job.resources = hub.resources;
   job.oneHeightMeter = hub.OneHeightMeter;
-  job.StartLoad();
+  return made;
 }
 
 void UpdateSlopesAndLiftsJob::StartLoad() {

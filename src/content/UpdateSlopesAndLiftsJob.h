@@ -101,7 +101,10 @@ class UpdateSlopesAndLiftsJob {
   UpdateSlopesAndLiftsJob(const UpdateSlopesAndLiftsJob&) = delete;
   UpdateSlopesAndLiftsJob& operator=(const UpdateSlopesAndLiftsJob&) = delete;
 
-  /// Fills a job's inputs from the hub and runs StartLoad: the content build of the hub's area.
+  /// A job whose inputs are the hub's: its area, grid, terrain, textures, line lists and
+  /// highlighting component.
+  static std::unique_ptr<UpdateSlopesAndLiftsJob> fromHub(CreateTerrain& hub);
+  /// The content build of the hub's area: fromHub, then StartLoad.
   static void runForHub(CreateTerrain& hub);
 
   // ---- inputs set by the hub -------------------------------------------------------------
