@@ -6,6 +6,7 @@
 #include "bridge/FakeDataSource.h"
 #include "engine/core/Camera.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/ui/UiServices.h"
 #include "scene/MapScene.h"
 #include "terrain/ElevationGrid.h"
 
@@ -20,6 +21,7 @@ class BundledAreaTest : public ::testing::Test {
  protected:
   BundledAreaTest() {
     engine::Log::setEchoToStderr(false);
+    engine::installUi(engine_);
     FakeDataSource::applicationDataPath = std::filesystem::path(SKIMAP_SOURCE_DIR) / "data";
     AppCommunication::useService(std::make_shared<FakeAppCommunicationServiceImpl>());
     engine_.loadScene(addMapScene(engine_));
@@ -55,6 +57,8 @@ TEST_F(BundledAreaTest, ThePayloadBecomesTheTerrainOfTheBoundary) {
 }
 
 TEST_F(BundledAreaTest, TheCameraStartsAtTheStartViewAboveTheGround) {
+  ASSERT_NE(CreateTerrain::Instance, nullptr);
+  ASSERT_TRUE(hub().readyForAction());
   const CreateTerrain::StartViewChoice view = hub().StartView();
   const engine::Transform& camera = engine_.mainCamera()->transform();
   const Vec3 expected = hub().GetMapVectorFromLatLon(view.lat, view.lon, hub().startingCameraHeight);
