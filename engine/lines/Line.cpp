@@ -18,7 +18,8 @@ class LineAutoDrawer : public Component {
  public:
   LineAutoDrawer() : Component(kLateUpdate) {}
   void lateUpdate() override {
-    if (Line* line = sceneObject().getComponent<Line>()) line->draw3D();
+    // Until its deferred destruction ends it, a stopped drawer may still be called once.
+    if (Line* line = sceneObject().getComponent<Line>(); line && line->drawsAuto()) line->draw3D();
   }
 };
 
