@@ -71,8 +71,8 @@ class ContentPicture : public ::testing::Test {
   }
 
   // Forest in the western half, a lake in the south-east, open ground elsewhere; a slope
-  // surface cut into the forest; a slope in the forest, a lift and a road on open ground, and a
-  // village in the north-east.
+  // surface cut into the forest; a slope in the forest, a lift, a road and a railway on open
+  // ground, and a village in the north-east.
   std::shared_ptr<AreaRo> makeArea() {
     auto area = std::make_shared<AreaRo>();
     SlopeRo slope;
@@ -93,7 +93,12 @@ class ContentPicture : public ::testing::Test {
     road.id = "R";
     road.name = "Road";
     road.points = pointList({at(30, 42), at(30, 62)});
-    area->streets = {road};
+    StreetRo railway;
+    railway.id = "T";
+    railway.name = "Rack railway";
+    railway.category = "Eisenbahn";
+    railway.points = pointList({at(38, 40), at(38, 62)});
+    area->streets = {road, railway};
     SettlementAreaRo village;
     village.name = "Village";
     village.polygon.outer = pointList({at(4, 46), at(4, 60), at(16, 60), at(16, 46)});
@@ -147,16 +152,17 @@ class ContentPicture : public ::testing::Test {
     return target_->readPixels();
   }
 
-  // The mean colour of the 3 x 3 pixels around where a world point shows.
-  Rgb colourAt(const engine::gl::FramePixels& frame, const Vec3& world) const {
+  // The mean colour of the (2 reach + 1)^2 pixels around where a world point shows.
+  Rgb colourAt(const engine::gl::FramePixels& frame, const Vec3& world, int reach = 1) const {
     const Vec3 screen = camera_->worldToScreenPoint(world);
     int sum[3] = {0, 0, 0};
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx) {
         const std::uint8_t* p = frame.at(int(screen.x) + dx, int(screen.y) + dy);
         for (int i = 0; i < 3; ++i) sum[i] += p[i];
       }
-    return {sum[0] / 9, sum[1] / 9, sum[2] / 9};
+    const int n = (2 * reach + 1) * (2 * reach + 1);
+    return {sum[0] / n, sum[1] / n, sum[2] / n};
   }
 
   static inline std::unique_ptr<engine::gl::HeadlessContext> context_;
@@ -189,6 +195,16 @@ TEST_F(ContentPicture, EachKindOfContentShowsInItsColourWhereItLies) {
   EXPECT_TRUE(isRed(colourAt(frame, {44, 0.3f, 16}))) << "red slope line";
   EXPECT_TRUE(isDark(colourAt(frame, {24, 0.2f, 38}))) << "black lift line";
   EXPECT_TRUE(isGrey(colourAt(frame, {30, 0.9f, 52}))) << "grey road";
+  // The railway's dashes alternate with the ground between them.
+  int dashes = 0, gaps = 0;
+  for (float z = 42; z < 60; z += 0.5f) {
+    const Rgb c = colourAt(frame, {38, 0.9f, z}, 0);
+    dashes += isDark(c);
+    gaps += isSnow(c);
+  }
+  EXPECT_GT(dashes, 4) << "railway dashes";
+  EXPECT_GT(gaps, 4) << "gaps between the dashes";
+
   const Rgb village = colourAt(frame, {10, 1, 53});
   const Rgb snow = colourAt(frame, {24, 0, 52});
   EXPECT_TRUE(isWarmerThan(village, snow)) << "village polygon " << text(village) << " beside " << text(snow);
