@@ -9,6 +9,20 @@
 
 namespace skimap {
 
+namespace {
+
+// Puts the half-length point of a lift's or segment's points, and the two points around it,
+// into its middle fields.
+template <class Feature>
+void setMiddleOfLine(Feature& feature) {
+  const UpdateSlopesAndLiftsJob::MiddleLineResult middle = UpdateSlopesAndLiftsJob::middleOfLine(feature.points);
+  feature.middle = middle.middle;
+  feature.middleStart = middle.start;
+  feature.middleEnd = middle.end;
+}
+
+}  // namespace
+
 std::vector<std::shared_ptr<Lift>> UpdateSlopesAndLiftsJob::getInternalLiftReps(const std::vector<LiftRo>& records) const {
   std::vector<std::shared_ptr<Lift>> result;
   result.reserve(records.size());
@@ -18,10 +32,7 @@ std::vector<std::shared_ptr<Lift>> UpdateSlopesAndLiftsJob::getInternalLiftReps(
     auto lift = std::make_shared<Lift>();
     lift->id = record.id;
     lift->points = getPointsWithFillerPointsIfNeeded(decoded, CreateTerrain::LineToFloor_Lifts, record.liftType);
-    const MiddleLineResult middle = middleOfLine(lift->points);
-    lift->middle = middle.middle;
-    lift->middleStart = middle.start;
-    lift->middleEnd = middle.end;
+    setMiddleOfLine(*lift);
     lift->name = record.name;
     lift->shortName = record.shortName;
     lift->liftType = record.liftType;
@@ -50,10 +61,7 @@ std::vector<std::shared_ptr<Slope>> UpdateSlopesAndLiftsJob::getInternalSlopeRep
       // The index counts skipped lists too, so an id names the same piece in every build.
       segment.id = record.id + "-" + std::to_string(i);
       segment.points = getPointsWithFillerPointsIfNeeded(decoded, CreateTerrain::LineToFloor_Slopes, {});
-      const MiddleLineResult middle = middleOfLine(segment.points);
-      segment.middle = middle.middle;
-      segment.middleStart = middle.start;
-      segment.middleEnd = middle.end;
+      setMiddleOfLine(segment);
       slope->segments.push_back(std::move(segment));
     }
     result.push_back(std::move(slope));

@@ -10,6 +10,7 @@
 #include "records/AreaValueSets.h"
 #include "terrain/CreateTerrain.h"
 
+#include <optional>
 #include <string>
 
 namespace skimap {
@@ -33,17 +34,6 @@ constexpr Color kStreetColor{0.3f, 0.3f, 0.3f, 0.7f};
 // The dash pattern repeats every six line widths.
 constexpr float kRailwayTextureScale = 6;
 constexpr std::string_view kRailwayNamePrefix = "Eisenbahn: ";
-
-// Slope colours when no hub supplies its configured ones.
-Color defaultRatingColor(std::int32_t rating) {
-  switch (rating) {
-    case SlopeRating::Blue: return Color::fromBytes(0, 0, 255);
-    case SlopeRating::Red: return Color::fromBytes(255, 56, 56);
-    case SlopeRating::Black: return Color::fromBytes(0, 0, 0);
-    case SlopeRating::Route: return Color::fromBytes(233, 111, 12);
-    default: return Color::fromBytes(14, 255, 12);
-  }
-}
 
 }  // namespace
 
@@ -114,11 +104,14 @@ engine::Line& UpdateSlopesAndLiftsJob::stationLine(std::string name, std::span<c
 void UpdateSlopesAndLiftsJob::CreateLinesForSlopesAndLifts(bool northAmerica) {
   const float dpi = engine_.screen().dpi;
   createGroup(kSlopesGroup);
+  // Without a hub the slopes take the colours a hub starts with.
+  std::optional<CreateTerrain> defaultColours;
+  if (!createTerrain) defaultColours.emplace();
+  const CreateTerrain& colours = createTerrain ? *createTerrain : *defaultColours;
   int segmentCount = 0;
   for (const auto& slope : slopes) {
     slope->lines.assign(slope->segments.size(), {});
-    const Color rating = createTerrain ? createTerrain->GetColourForRating(slope->rating)
-                                       : defaultRatingColor(slope->rating);
+    const Color rating = colours.GetColourForRating(slope->rating);
     for (std::size_t i = 0; i < slope->segments.size(); ++i) {
       slope->lines[i] =
           AddSlopeSegmentForPoints(*slope, slope->segments[i], rating.withAlpha(kSlopeAlpha), dpi / kSlopeDpiDivisor);
