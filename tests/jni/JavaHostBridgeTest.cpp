@@ -19,6 +19,10 @@
 #include <string>
 #include <thread>
 
+// The JVM keeps its own allocations until the process ends; the leak checker of sanitizer
+// builds leaves them alone (the hook is unused in other builds).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+
 namespace skimap::testing {
 namespace {
 
