@@ -2,6 +2,7 @@
 #include "bridge/AppCommunication.h"
 
 #include "bridge/FakeAppCommunicationServiceImpl.h"
+#include "camera/MyCameraController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "terrain/CreateTerrain.h"
@@ -182,9 +183,7 @@ void AppCommunication::UpdateFriendsLocations(const std::optional<std::string>& 
 }
 
 void AppCommunication::UpdateUI(float time) {
-  // The camera controller keeps the camera "moved" for that long; a scene without it has no
-  // lines to keep redrawing.
-  (void)time;
+  if (MyCameraController* controller = MyCameraController::Instance) controller->UpdateUI(time);
 }
 
 }  // namespace skimap

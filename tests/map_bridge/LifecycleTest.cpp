@@ -3,7 +3,9 @@
 // back key and the bad area texts that must not break the map.
 #include "MapFixture.h"
 
+#include "camera/MyCameraController.h"
 #include "engine/input/Input.h"
+#include "engine/lines/Line.h"
 #include "engine/math/Rotation.h"
 
 #include <gmock/gmock.h>
@@ -182,6 +184,61 @@ TEST_F(MapTest, TheBackKeyIsReportedEveryFrameItGoesDownAlsoWhileWaiting) {
   input->key(engine::Key::Escape, false);
   step();
   EXPECT_EQ(host_->reportsOf("BackTouchedOnMap").size(), 1u);
+}
+
+// Lines the hub holds, each with two points in front of the camera.
+std::vector<engine::Line*> addLines(engine::Engine& engine, CreateTerrain& hub, int count) {
+  std::vector<engine::Line*> lines;
+  for (int i = 0; i < count; ++i) {
+    engine::Line& line = engine::Line::create(engine, "line " + std::to_string(i), 2);
+    const engine::Vec3 points[] = {{10, 5, 10.0f + i}, {20, 5, 10.0f + i}};
+    line.setPoints(points);
+    hub.allLines.push_back(line);
+    lines.push_back(&line);
+  }
+  return lines;
+}
+
+int redrawnSince(const std::vector<engine::Line*>& lines, const std::vector<std::uint64_t>& versions) {
+  int redrawn = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) redrawn += lines[i]->geometryVersion() != versions[i];
+  return redrawn;
+}
+
+std::vector<std::uint64_t> versionsOf(const std::vector<engine::Line*>& lines) {
+  std::vector<std::uint64_t> versions;
+  for (const engine::Line* line : lines) versions.push_back(line->geometryVersion());
+  return versions;
+}
+
+class LineRedrawTest : public MapTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(LineRedrawTest, WhileTheCameraMovesAllLinesAreRedrawnOnlyBelowTheLimit) {
+  const auto [count, allRedrawn] = GetParam();
+  loadMap();
+  takeOver(areaJson());
+  const std::vector<engine::Line*> lines = addLines(engine_, hub(), count);
+  engine_.find("AppCommunication")->sendMessage("UpdateUI", std::string("0.5"));  // the camera counts as moved
+  const auto before = versionsOf(lines);
+  step(1);
+  EXPECT_EQ(redrawnSince(lines, before), allRedrawn ? count : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LineRedrawTest,
+                         ::testing::Values(std::pair{200, true}, std::pair{249, true}, std::pair{250, false},
+                                           std::pair{300, false}));
+
+TEST_F(MapTest, AStillCameraRedrawsOnlyTheLinesListedForRedrawAndEmptiesTheList) {
+  loadMap();
+  takeOver(areaJson());
+  step(2);
+  const std::vector<engine::Line*> lines = addLines(engine_, hub(), 5);
+  hub().allLinesNeedingRedraw = {lines[1], lines[3]};
+  const auto before = versionsOf(lines);
+  step(1);
+  EXPECT_EQ(redrawnSince(lines, before), 2);
+  EXPECT_NE(lines[1]->geometryVersion(), before[1]);
+  EXPECT_TRUE(hub().allLinesNeedingRedraw.empty());
 }
 
 struct BadAreaCase {
