@@ -24,8 +24,8 @@
 namespace skimap {
 namespace {
 
-// World units of height per metre of elevation range: the terrain's full height is a
-// fifteenth of the range in metres.
+// Metres of elevation per world unit of height: the terrain's full height is a fifteenth of
+// the range in metres.
 constexpr float kMetresPerHeightUnit = 15;
 
 // The grid record of the inflated JSON: read directly in its usual plain form, by the record
@@ -36,6 +36,41 @@ ElevationDataRo readElevationGrid(const std::vector<std::uint8_t>& inflated) {
     return ElevationDataRo{plain->width, plain->height, std::move(plain->metres)};
   }
   return engine::parseRecord<ElevationDataRo>(viewAsUtf8Text(inflated));
+}
+
+// Heights of a grid as fractions of its elevation range, with the range in metres.
+struct NormalisedGrid {
+  std::vector<float> heights;  // row by row, 0 at the lowest elevation, 1 at the highest
+  float rangeMetres = 1;       // max - min
+};
+
+// Two passes over the grid: elevations in metres and their range, then the fractions. A grid of
+// one elevation throughout has no range to divide by; it counts as one metre, which changes no
+// other grid (one of whole metres that is not flat spans at least one) and makes it a flat
+// terrain at height 0.
+NormalisedGrid normalise(const ElevationDataRo& grid, std::int32_t waterConstant, std::int32_t forestMarker) {
+  NormalisedGrid out;
+  out.heights.resize(grid.metres.size());
+  std::transform(grid.metres.begin(), grid.metres.end(), out.heights.begin(),
+                 [&](std::int32_t v) { return elevationFromCode(v, waterConstant, forestMarker); });
+  const auto [lowest, highest] = std::minmax_element(out.heights.begin(), out.heights.end());
+  const float min = *lowest;
+  out.rangeMetres = std::max(*highest - min, 1.0f);
+  for (float& h : out.heights) h = (h - min) / out.rangeMetres;
+  return out;
+}
+
+// Terrain data of the geometry above: R = width + 1 samples per side spaced `step` apart,
+// `extent` high, one splat cell per grid cell, the grid's heights in all but the last row and
+// column.
+std::shared_ptr<engine::TerrainData> makeTerrainData(const ElevationDataRo& grid, const std::vector<float>& heights,
+                                                     float step, float extent) {
+  auto data = std::make_shared<engine::TerrainData>();
+  data->setHeightmapResolution(grid.width + 1);
+  data->setSize({static_cast<float>(grid.height) * step, extent, static_cast<float>(grid.width) * step});
+  data->setAlphamapResolution(grid.width);
+  data->setHeights(0, 0, grid.height, grid.width, heights);
+  return data;
 }
 
 }  // namespace
@@ -61,45 +96,23 @@ std::shared_ptr<ElevationDataRo> CreateTerrain::decompress(const std::string& gz
 void CreateTerrain::addTerrainWithHeightMap(const ElevationDataRo& heightData) {
   // The grid is tested again here, as the terrain is sized from it (decompress has rejected
   // such grids already); a rejected grid leaves the current terrain as it is.
-  const std::size_t valueCount = heightData.metres.size();
-  if (const std::optional<std::string> problem = elevationGridProblem(heightData.width, heightData.height, valueCount)) {
+  if (const std::optional<std::string> problem =
+          elevationGridProblem(heightData.width, heightData.height, heightData.metres.size())) {
     engine::Log::error(*problem);
     return;
   }
+  const NormalisedGrid grid = normalise(heightData, waterConstant, forestMarker);
+  const float extent = grid.rangeMetres / kMetresPerHeightUnit;
+  std::shared_ptr<engine::TerrainData> data = makeTerrainData(heightData, grid.heights, stretchFactorTerrain, extent);
+
   if (terrain) terrain->sceneObject().destroy();
   terrain = {};
   terrainData.reset();
 
-  // First pass: elevations in metres and their range.
-  std::vector<float> heights(valueCount);
-  std::transform(heightData.metres.begin(), heightData.metres.end(), heights.begin(),
-                 [this](std::int32_t v) { return elevationFromCode(v, waterConstant, forestMarker); });
-  const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
-  const float min = *lowest;
-  // A grid of one elevation throughout has no range to divide by; it counts as one metre, which
-  // changes nothing else (every other grid of whole metres spans at least one) and makes it a
-  // flat terrain at height 0.
-  const float range = std::max(*highest - min, 1.0f);
-
-  // Second pass: normalised heights.
-  for (float& h : heights) h = (h - min) / range;
-
   engine::SceneObject& terrainObject = engine().createObject("TerrainObj");
   terrainObject.setLayer(engine().layers().define("LayerWithHeight"));
-
-  const float extent = range / kMetresPerHeightUnit;
-  OneHeightMeter = extent / range;
+  OneHeightMeter = extent / grid.rangeMetres;
   startingCameraHeight = extent;
-
-  // The data is given the resulting geometry directly: R = width + 1 samples per side spaced
-  // stretchFactorTerrain apart, and one splat cell per grid cell.
-  const int rows = heightData.height;
-  const int columns = heightData.width;
-  auto data = std::make_shared<engine::TerrainData>();
-  data->setHeightmapResolution(columns + 1);
-  data->setSize({static_cast<float>(rows) * stretchFactorTerrain, extent, static_cast<float>(columns) * stretchFactorTerrain});
-  data->setAlphamapResolution(columns);
-  data->setHeights(0, 0, rows, columns, heights);
 
   engine::Terrain& shown = terrainObject.addComponent<engine::Terrain>(data);
   terrainObject.addComponent<engine::TerrainCollider>(data);

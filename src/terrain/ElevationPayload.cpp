@@ -1,8 +1,9 @@
 // Base64 shape test, unpacking, and the direct reader of the plain grid JSON.
 //
-// The reader is a small recursive-descent scan over one JSON object that accepts only the plain
-// form and gives up (nullopt) at the first thing outside it, so it never has to reproduce the
-// record mapper's rules for the rare forms: those texts go to the mapper itself.
+// The reader is a small forward scan over one JSON object that accepts only the plain form and
+// gives up (nullopt) at the first thing outside it, so it never has to reproduce the record
+// mapper's rules for the rare forms: those texts go to the mapper itself. The array of values,
+// nearly all of the text, is read a word (eight bytes) at a time; see readInt32Elements.
 #include "terrain/ElevationPayload.h"
 
 #include "engine/io/Base64.h"
@@ -197,24 +198,10 @@ class Scanner {
 
   // An integer in JSON's grammar without fraction or exponent that fits 32 bits.
   bool int32(std::int32_t& out) {
-    const bool negative = take('-');
-    if (at_ == end_ || !isDigit(*at_)) return false;
-    std::uint64_t magnitude = 0;
-    if (*at_ == '0') {
-      ++at_;
-    } else {
-      int digits = 0;
-      while (at_ != end_ && isDigit(*at_)) {
-        if (++digits > 10) return false;
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*at_ - '0');
-        ++at_;
-      }
-    }
-    if (at_ != end_ && (isDigit(*at_) || *at_ == '.' || *at_ == 'e' || *at_ == 'E')) return false;
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    if (magnitude > limit) return false;
-    out = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
-    return true;
+    const char* start = at_;
+    while (at_ != end_ && (isDigit(*at_) || *at_ == '-')) ++at_;
+    if (at_ != end_ && (*at_ == '.' || *at_ == 'e' || *at_ == 'E')) return false;
+    return readInt32Slowly(start, at_, out);
   }
 
   // A flat array of such integers (see readInt32Elements).
