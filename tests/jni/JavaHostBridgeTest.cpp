@@ -9,6 +9,12 @@
 #include "jni/Utf16.h"
 
 #include "bridge/AppCommunication.h"
+#include "bridge/EnglishStrings.h"
+#include "engine/device/Device.h"
+#include "engine/ui/UiServices.h"
+#include "scene/MapScene.h"
+#include "terrain/CreateTerrain.h"
+#include "tests/map_bridge/MapFixture.h"
 
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -318,6 +324,31 @@ TEST_F(JavaHostBridgeTest, TheJavaVmHandedOverBecomesTheBridgeOfPhonePlatforms) 
   ASSERT_NE(AppCommunication::appCommunicationService, nullptr);
   EXPECT_EQ(AppCommunication::appCommunicationService->GetAreaId(), "area-42");
   EXPECT_EQ(JNI_OnLoad(&vm_, nullptr), JNI_VERSION_1_6);
+  AppCommunication::useService(nullptr);
+  AppCommunication::setProductionFactory(nullptr);
+}
+
+TEST_F(JavaHostBridgeTest, TheMapOnAPhoneTakesItsAreaFromTheHostClassAndReportsItsCrashesThere) {
+  AppCommunication::useService(nullptr);
+  skimap_set_java_vm(&vm_);
+  setString("localizedStringsJson", englishStringsJson());
+  setString("areaJson", areaJson({}, "Phone Alp"));
+  setString("latestAreaId", "area-1");
+  setString("areaJsonHash", "hash-1");
+  {
+    engine::Engine engine({.clock = std::make_shared<engine::ManualClock>()});
+    engine::installUi(engine).device.setPlatform(engine::Platform::Android);
+    engine.loadScene(addMapScene(engine));
+    for (int frame = 0; frame < 3; ++frame) engine.step(1.0 / 60);
+    ASSERT_NE(CreateTerrain::Instance, nullptr);
+    EXPECT_TRUE(CreateTerrain::Instance->firstInitDone);
+    EXPECT_EQ(CreateTerrain::Instance->areaName, "Phone Alp");
+    EXPECT_EQ(CreateTerrain::Instance->loadingTextString, "Loading area...");
+
+    engine.find("AppCommunication")->sendMessage("MsgFromApp_JumpTo", std::string("{\"command\""));
+    EXPECT_NE(getString("lastCrashMessage").value_or("").find("JsonSyntaxError"), std::string::npos);
+  }
+  ExceptionHandler::restartCount = 0;
   AppCommunication::useService(nullptr);
   AppCommunication::setProductionFactory(nullptr);
 }

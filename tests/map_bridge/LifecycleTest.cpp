@@ -241,6 +241,20 @@ TEST_F(MapTest, AStillCameraRedrawsOnlyTheLinesListedForRedrawAndEmptiesTheList)
   EXPECT_TRUE(hub().allLinesNeedingRedraw.empty());
 }
 
+TEST_F(MapTest, MoveLinesDownLowersEachLineGroupToHalfAMetreAboveTheGroundAndBack) {
+  loadMap();
+  takeOver(areaJson());
+  const std::pair<const char*, float> groups[] = {{"Lifts", CreateTerrain::LineToFloor_Lifts},
+                                                  {"Slopes", CreateTerrain::LineToFloor_Slopes}};
+  for (const auto& [name, lineToFloor] : groups)
+    if (!engine_.find(name)) engine_.createObject(name);  // no "Streets": it is skipped
+  hub().MoveLinesDown(true);
+  for (const auto& [name, lineToFloor] : groups)
+    EXPECT_FLOAT_EQ(engine_.find(name)->transform().position().y, hub().OneHeightMeter * 0.5f - lineToFloor) << name;
+  hub().MoveLinesDown(false);
+  for (const auto& [name, lineToFloor] : groups) EXPECT_EQ(engine_.find(name)->transform().position(), engine::Vec3(0));
+}
+
 struct BadAreaCase {
   const char* name;
   std::optional<std::string> json;
