@@ -78,7 +78,6 @@ void MyCameraController::SetEnabled(bool OnOff) {
 }
 
 void MyCameraController::TryToEnable() {
-  // The augmented-reality mode keeps control off while it runs; it switches control itself.
   if (cameraControlEnabled) return;
   SetEnabled(true);
 }

@@ -13,9 +13,9 @@
 // above the ground by a clearance and below a ceiling (KeepWithinBoundsAndAboveTerrain).
 //
 // Panning casts rays onto a horizontal drag plane (the scene object dragHelper, a plane collider
-// on the layer "DraggableSurface") that is moved to the height of the grabbed ground first, so
-// the grabbed point stays under the finger wherever the finger goes, even over the sky beyond a
-// ridge as long as the plane is under it.
+// on the layer "DraggableSurface" as large as the terrain) that is first moved to the height of
+// the grabbed ground, so the grabbed point stays under the finger; a step whose finger is off
+// the plane (over the sky, beyond the terrain) moves nothing.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -97,12 +97,12 @@ class MyCameraController : public engine::Component {
   void SetEnabled(bool OnOff);
   /// True while gestures move the camera.
   bool GetEnabled() const { return cameraControlEnabled; }
-  /// Switches camera control back on unless it is on already or the augmented-reality mode runs.
+  /// Switches camera control back on unless it is on already.
   void TryToEnable();
   /// Puts the camera inside the terrain's extent less the margin, above the ground and below
   /// the ceiling (nothing before a terrain is set).
   void KeepWithinBoundsAndAboveTerrain();
-  /// Tells everything that depends on the view that the camera moved.
+  /// Marks the view as moved in this frame, for everything that redraws with the view.
   void UpdateView();
   /// Keeps didMoveSinceLastFrame raised every frame for the given seconds of real time, so that
   /// lines and labels refresh while something other than the camera changes the view.
@@ -123,9 +123,6 @@ class MyCameraController : public engine::Component {
   void zoomHandler(const engine::TransformGesture& gesture);
   /// Lift drag: the camera up or down.
   void upAndDownHandler(const engine::TransformGesture& gesture);
-
-  /// True while the seven handlers are subscribed.
-  bool handlersSubscribed() const { return subscribed_; }
 
   // ---- engine hooks --------------------------------------------------------------------
   void awake() override;
