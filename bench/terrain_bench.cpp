@@ -1,7 +1,7 @@
 // Terrain speed: decoding the elevation payload of a 512 x 512 grid next to plain zlib
 // inflation of the same gzip bytes (the yardstick the whole decoder must not exceed), for a
 // generated grid and for the bundled area's; building the terrain from the decoded grid; and
-// the whole takeover of the bundled area by the map scene.
+// the takeover of the bundled area up to the start view.
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
@@ -179,9 +179,10 @@ void addTerrainWithHeightMap_512(benchmark::State& state) {
 }
 BENCHMARK(addTerrainWithHeightMap_512)->Unit(benchmark::kMillisecond);
 
-// The takeover of the bundled area by the map scene, from the host's area JSON to the camera
-// at the start view: area record, payload, terrain, start view, in the frame that asks for the
-// area. Each run loads a fresh scene first (not timed).
+// The takeover of the bundled area up to the start view, as the map scene's hub runs it on the
+// host's area JSON: the area record, the payload, the terrain, the camera. The content build
+// that follows at the end of that frame is measured by content_takeover_bundled. Each run
+// starts on a freshly loaded scene (not timed).
 void takeover_bundled(benchmark::State& state) {
   if (!bundledAreaJson()) return state.SkipWithError("no bundled area");
   engine::Log::setEchoToStderr(false);
@@ -193,11 +194,10 @@ void takeover_bundled(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     engine.loadScene(scene);
+    skimap::CreateTerrain& hub = *skimap::CreateTerrain::Instance;
     state.ResumeTiming();
-    engine.step(1.0 / 60);
-    if (!skimap::CreateTerrain::Instance || !skimap::CreateTerrain::Instance->terrainData) {
-      state.SkipWithError("the area was not taken over");
-    }
+    hub.UpdateTerrainFromElevation(bundledAreaJson());
+    if (!hub.terrainData) state.SkipWithError("the area was not taken over");
   }
   skimap::FakeDataSource::applicationDataPath.clear();
 }
