@@ -94,8 +94,8 @@ void CreateTerrain::lateUpdate() {
   if (input && input->backKeyDown()) appCommunication->BackTouchedOnMap();
   if (waitingForInput.load()) {
     if (waitingCounter == 0) {
-      std::optional<std::string> areaData = appCommunication->GetAreaJson();
-      if (areaData) handleFocus(true, std::move(areaData));
+      // A first answer runs the focus-gained handling, which asks for the area text itself.
+      if (appCommunication->GetAreaJson()) onApplicationFocus(true);
     }
     waitingCounter = (waitingCounter + 1) % kWaitingPollFrames;
   }

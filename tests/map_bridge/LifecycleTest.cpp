@@ -23,15 +23,15 @@ TEST_F(MapTest, WaitsAskingEveryTwelfthFrameUntilTheHostHasAnArea) {
   EXPECT_TRUE(loadingScreenShown());
 
   host_->areaJson = areaJson();
-  step(1);  // frame 37 asks again and takes the area over
-  EXPECT_THAT(host_->callFrames["GetAreaJson"], ElementsAre(1, 13, 25, 37));
+  step(1);  // frame 37 asks again, and the focus-gained handling asks once more to take it over
+  EXPECT_THAT(host_->callFrames["GetAreaJson"], ElementsAre(1, 13, 25, 37, 37));
   EXPECT_TRUE(hub().firstInitDone);
   EXPECT_EQ(hub().areaName, "Testalp");
   EXPECT_EQ(hub().lastAreaId, "area-1");
   EXPECT_EQ(hub().lastAreaHash, "hash-1");
 
   step(24);  // no more waiting polls once the area is there
-  EXPECT_EQ(host_->calls("GetAreaJson"), 4);
+  EXPECT_EQ(host_->calls("GetAreaJson"), 5);
   EXPECT_FALSE(hub().IsLoadingInProgress());
   EXPECT_FALSE(loadingScreenShown());
   EXPECT_EQ(textOf("LoadingCanvas/LoadingTextBG/AreaNameText"), "");
