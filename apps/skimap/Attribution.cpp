@@ -3,6 +3,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int kSortOrder = 1000;  // above every canvas of the map
 constexpr int kFontSize = 9;      // canvas units: small, as a map credit is
-constexpr float kMargin = 4;
+constexpr float kPadding = 3;  // canvas units around the text
 
 }  // namespace
 
@@ -30,18 +31,31 @@ void Attribution::ensureShown(engine::Engine& engine) {
     engine::SceneObject& root = engine.createObject("Attribution");
     root.addComponent<engine::RectTransform>();
     root.addComponent<engine::Canvas>().setSortOrder(kSortOrder);
-    engine::SceneObject& label = root.createChild("Credit");
-    auto& rect = label.addComponent<engine::RectTransform>();
-    rect.setAnchors({1, 0}, {1, 0});
-    rect.setPivot({1, 0});
-    rect.setSize({400, 14});
-    rect.setAnchoredPosition({-kMargin, kMargin});
+
+    // A pale plate in the lower right corner keeps the dark text readable on forest and snow.
+    engine::SceneObject& plate = root.createChild("Credit");
+    auto& plateRect = plate.addComponent<engine::RectTransform>();
+    plateRect.setAnchors({1, 0}, {1, 0});
+    plateRect.setPivot({1, 0});
+    auto& background = plate.addComponent<engine::Image>();
+    background.setColor(engine::Color{1, 1, 1, 0.6f});
+    background.setRaycastTarget(false);
+
+    engine::SceneObject& label = plate.createChild("Text");
+    auto& labelRect = label.addComponent<engine::RectTransform>();
+    labelRect.setAnchors({0, 0}, {1, 1});
+    labelRect.setOffsetMin({0, 0});
+    labelRect.setOffsetMax({0, 0});
     auto& text = label.addComponent<engine::Text>();
     text.setText(text_);
     text.setFontSize(kFontSize);
-    text.setAlignment(engine::TextAnchor::LowerRight);
-    text.setColor(engine::Color::fromBytes(30, 30, 30, 200));
+    text.setAlignment(engine::TextAnchor::MiddleCenter);
+    text.setHorizontalOverflow(engine::HorizontalOverflow::Overflow);
+    text.setColor(engine::Color::fromBytes(40, 40, 40));
     text.setRaycastTarget(false);
+
+    plateRect.setSize({text.preferredWidth() + 2 * kPadding, float(kFontSize) + 2 * kPadding});
+    plateRect.setAnchoredPosition({0, 0});
     canvas_ = &root;
   });
 }

@@ -16,7 +16,13 @@ int runHeadless(const ViewerOptions& options, std::ostream& out) {
   engine::Log::info("headless rendering with " + engine::gl::contextDescription());
   engine::gl::OffscreenTarget target(options.width, options.height);
   MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
-  for (long frame = 0; frame < options.frames; ++frame) viewer.stepFrame(1.0 / 60);
+  // Only the last frame is kept, so only the last frame is drawn (software rendering of a
+  // multisampled full frame takes a good part of a second).
+  viewer.renderer().options().drawing = false;
+  for (long frame = 1; frame <= options.frames; ++frame) {
+    if (frame == options.frames) viewer.renderer().options().drawing = true;
+    viewer.stepFrame(1.0 / 60);
+  }
 
   if (!viewer.renderer().stats().drewFrame) {
     engine::Log::warning("the last frame drew nothing (no main camera); the screenshot shows the frame before");

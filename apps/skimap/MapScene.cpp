@@ -1,31 +1,34 @@
-// The map scene as far as the map exists: until the scene builder of src/scene is part of the
-// build, the viewer shows an empty sky under a main camera.
+// The map scene of src/scene on the test data source, and the host's two ways in.
 #include "apps/skimap/MapScene.h"
 
-#include "engine/core/Camera.h"
+#include "bridge/AppCommunication.h"
+#include "bridge/FakeDataSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "scene/MapScene.h"
 
 namespace skimap {
 
-void loadMapScene(engine::Engine& engine, const std::filesystem::path& dataPath) {
-  (void)dataPath;
-  const int index = engine.addScene([](engine::Engine& e) {
-    engine::SceneObject& camera = e.createObject("Main Camera");
-    camera.setTag("MainCamera");
-    camera.addComponent<engine::Camera>();
-  });
-  engine.loadScene(index);
+void loadMapScene(engine::Engine& engine, engine::ResourceStore& resources, const std::filesystem::path& dataPath) {
+  FakeDataSource::applicationDataPath = dataPath;
+  MapSceneOptions options;
+  options.resources = &resources;
+  engine.loadScene(addMapScene(engine, std::move(options)));
 }
 
-void putHostCommand(const std::string& json) {
-  engine::Log::warning("no test data source in this build; command ignored: " + json);
-}
+void putHostCommand(const std::string& json) { FakeDataSource::MAP_COMMAND = json; }
 
 bool deliverHostMessage(engine::Engine& engine, const std::string& method, const std::string& argument) {
-  (void)engine;
-  engine::Log::warning("no host bridge object in this build; message " + method + "(" + argument + ") ignored");
-  return false;
+  const AppCommunication* bridge = engine.findObjectOfType<AppCommunication>();
+  if (bridge == nullptr) {
+    engine::Log::warning("no host bridge object in the scene; message " + method + " not delivered");
+    return false;
+  }
+  if (bridge->sceneObject().sendMessage(method, argument) == 0) {
+    engine::Log::warning("the host bridge object \"" + bridge->sceneObject().name() + "\" does not answer " + method);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace skimap

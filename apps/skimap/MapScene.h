@@ -4,15 +4,16 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/resources/ResourceStore.h"
 
 #include <filesystem>
 #include <string>
 
 namespace skimap {
 
-/// Registers the map scene with the engine, with the application data path the test data source
-/// reads, and loads it.
-void loadMapScene(engine::Engine& engine, const std::filesystem::path& dataPath);
+/// Points the test data source at the application data path, registers the map scene (with
+/// the resources its terrain and screens load) and loads it.
+void loadMapScene(engine::Engine& engine, engine::ResourceStore& resources, const std::filesystem::path& dataPath);
 
 /// Puts a command JSON into the test data source's command slot, as the host's queue would.
 void putHostCommand(const std::string& json);

@@ -15,7 +15,7 @@ MapViewer::MapViewer(const ViewerOptions& options, engine::gl::RenderTarget& tar
   const engine::UiServices services = engine::installUi(engine_);
   input_ = &services.input;
   renderer_ = &engine_.addSystem<engine::gl::Renderer>(engine_, target);
-  loadMapScene(engine_, options.dataPath);
+  loadMapScene(engine_, resources_, options.dataPath);
 }
 
 void MapViewer::playHostEvents(long frame) {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/gl/Renderer.h"
 #include "engine/input/Input.h"
+#include "engine/resources/ResourceStore.h"
 
 #include <memory>
 
@@ -34,6 +35,7 @@ class MapViewer {
   void playHostEvents(long frame);
 
   const ViewerOptions& options_;
+  engine::ResourceStore resources_;  // outlives the engine: the scene holds its textures
   engine::Engine engine_;
   engine::Input* input_ = nullptr;
   engine::gl::Renderer* renderer_ = nullptr;

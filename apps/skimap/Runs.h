@@ -12,9 +12,9 @@ namespace skimap {
 /// process exit code.
 int runWindow(const ViewerOptions& options);
 
-/// Steps the frames of the options with a manual clock (1/60 s each) into an offscreen target
-/// and writes the last frame as PNG; prints the file's path to `out`. Returns 0 when the file
-/// was written.
+/// Steps the frames of the options with a manual clock (1/60 s each), draws the last one into
+/// an offscreen target and writes it as PNG; prints the file's path to `out`. Returns 0 when
+/// the file was written.
 int runHeadless(const ViewerOptions& options, std::ostream& out);
 
 }  // namespace skimap

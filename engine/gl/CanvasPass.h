@@ -20,6 +20,7 @@ class CanvasPass final : public RenderPass {
   CanvasPass(const Engine& engine, TextureCache& textures, RenderTarget& target);
 
   void draw(const FrameView& view, DrawCounters& counters) override;
+  const char* name() const override { return "canvases"; }
 
  private:
   struct Vertex {

@@ -30,6 +30,7 @@ class LinePass final : public RenderPass {
   LinePass(const Engine& engine, TextureCache& textures);
 
   void draw(const FrameView& view, DrawCounters& counters) override;
+  const char* name() const override { return "lines"; }
   void sceneUnloading() override;
 
  private:

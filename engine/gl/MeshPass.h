@@ -29,6 +29,7 @@ class MeshPass final : public RenderPass {
   MeshPass(const Engine& engine, TextureCache& textures);
 
   void draw(const FrameView& view, DrawCounters& counters) override;
+  const char* name() const override { return "meshes"; }
   void sceneUnloading() override { copies_.clear(); }
 
  private:

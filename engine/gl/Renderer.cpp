@@ -10,11 +10,17 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <string>
 
 namespace engine::gl {
 
 Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options)
     : engine_(engine), target_(target), options_(options) {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("SwiftShader") != std::string::npos;
+  textures_.setMaxAnisotropy(software ? 1.0f : options_.maxAnisotropy);
   passes_.push_back(std::make_unique<TerrainPass>(engine, textures_));
   passes_.push_back(std::make_unique<MeshPass>(engine, textures_));
   passes_.push_back(std::make_unique<LinePass>(engine, textures_));
@@ -44,7 +50,7 @@ void Renderer::render() {
   stats_.drewFrame = false;
   stats_.drawCalls = 0;
   const Camera* camera = engine_.mainCamera();
-  if (camera == nullptr) {
+  if (camera == nullptr || !options_.drawing) {
     stats_.cpuMilliseconds = 0;
     return;
   }
@@ -55,7 +61,16 @@ void Renderer::render() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   counters_.drawCalls = 0;
-  for (const auto& pass : passes_) pass->draw(view, counters_);
+  stats_.passTimes.clear();
+  for (const auto& pass : passes_) {
+    const auto passStart = std::chrono::steady_clock::now();
+    pass->draw(view, counters_);
+    if (options_.waitForGpu) {
+      glFinish();
+      stats_.passTimes.push_back({pass->name(), std::chrono::duration<double, std::milli>(
+                                                    std::chrono::steady_clock::now() - passStart).count()});
+    }
+  }
   if (options_.presentEachFrame) target_.present();
   if (options_.waitForGpu) glFinish();
   textures_.endFrame();

@@ -25,6 +25,12 @@ namespace engine::gl {
 
 class RenderPass;
 
+/// Time of one pass in a frame.
+struct PassTime {
+  const char* pass = "";      ///< the pass's name (terrain, meshes, lines, canvases)
+  double milliseconds = 0;    ///< until the GPU finished it
+};
+
 /// Figures of the last frame, for benchmarks, logs and tests.
 struct RenderStats {
   bool drewFrame = false;          ///< false while there was no main camera
@@ -32,13 +38,21 @@ struct RenderStats {
   std::uint64_t textureUploads = 0;  ///< texture uploads so far (all frames)
   std::uint64_t bufferUploads = 0;   ///< vertex/index buffer uploads so far (all frames)
   double cpuMilliseconds = 0;      ///< time spent in render() (with waitForGpu, until the GPU finished)
+  /// Time of each pass (terrain, meshes, lines, canvases) in the last frame, measured only
+  /// with waitForGpu (the GPU's work is finished after each pass).
+  std::vector<PassTime> passTimes;
   std::int64_t framesDrawn = 0;    ///< frames drawn so far
 };
 
 /// How the renderer behaves.
 struct RendererOptions {
+  bool drawing = true;           ///< false: render() draws nothing (a headless run that wants only its last frame)
   bool presentEachFrame = true;  ///< present the target at the end of every drawn frame
   bool waitForGpu = false;       ///< finish the GPU's work inside render() (for timing)
+  /// Anisotropic filtering of the ground textures seen at grazing angles. Software
+  /// rasterisers (Mesa's llvmpipe) filter anisotropically at a cost of seconds per frame, so
+  /// there it is always off.
+  float maxAnisotropy = 8;
   Lighting light;                ///< the scene's light
 };
 
@@ -56,6 +70,8 @@ class RenderPass {
   virtual void draw(const FrameView& view, DrawCounters& counters) = 0;
   /// The scene is being torn down: forget every GPU copy of its objects.
   virtual void sceneUnloading() {}
+  /// The pass's name for figures and logs.
+  virtual const char* name() const = 0;
 };
 
 /// Draws the engine's scene for its main camera.

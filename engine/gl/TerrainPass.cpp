@@ -31,54 +31,108 @@ void main() {
 }
 )";
 
-// Layer i: colour and normal map, tiling (1 / tile size along x and z, offset along x and z).
-// The texture's columns (u) run along z, its rows (downwards) along x; a normal map's green
-// points up the rows, i.e. toward -x on the ground.
+// LAYERS layers (the drawn ones, in splat channel order). Layer i: colour and normal map,
+// tiling (1 / tile size along x and z, offset along x and z). The texture's columns (u) run
+// along z, its rows (downwards) along x; a normal map's green points up the rows, i.e. toward
+// -x on the ground.
 constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vNormal;
 uniform sampler2D uSplat;
 uniform vec3 uTerrainSize;
-uniform int uLayerCount;
-uniform sampler2D uColor0, uColor1, uColor2, uColor3;
-uniform sampler2D uNormal0, uNormal1, uNormal2, uNormal3;
-uniform vec4 uTiling[4];
+uniform sampler2D uColor[LAYERS + 1];   // one spare entry keeps the arrays legal for LAYERS 0
+uniform sampler2D uNormal[LAYERS + 1];
+uniform vec4 uTiling[LAYERS + 1];
 uniform vec4 uTint;
 out vec4 outColor;
 
 const vec3 kBareGround = vec3(0.90, 0.91, 0.93);  // terrain without layers or weights
+const float kEdgeBreakup = 0.8;                   // how far texture detail moves layer edges
+
+struct Ground {
+  vec3 color;
+  vec3 normal;  // tangent space
+};
 
 vec2 tileUv(vec4 tiling) {
   return vec2((vLocal.z + tiling.w) * tiling.y, (vLocal.x + tiling.z) * tiling.x);
 }
 
-// The texture at its tile size, blended with a five-times larger copy of itself further away,
-// so that the repetition of a small tile does not show as a grid across the valley.
-vec3 tiledColor(sampler2D colorMap, vec2 uv, float far) {
+// The layer at its tile size; further away blended with a five-times larger copy of itself, so
+// that the repetition of a small tile does not show as a grid across the valley.
+Ground sampleLayer(vec4 tiling, sampler2D colorMap, sampler2D normalMap, float far) {
+  vec2 uv = tileUv(tiling);
   vec3 near = texture(colorMap, uv).rgb;
   vec3 wide = texture(colorMap, uv * 0.2 + vec2(0.37, 0.61)).rgb;
-  return mix(near, wide, far);
+  return Ground(mix(near, wide, far), texture(normalMap, uv).xyz * 2.0 - 1.0);
 }
 
-void addLayer(int index, float weight, sampler2D colorMap, sampler2D normalMap, float far,
-              inout vec3 albedo, inout vec3 tangentNormal) {
-  if (index >= uLayerCount || weight <= 0.0) return;
-  vec2 uv = tileUv(uTiling[index]);
-  albedo += weight * tiledColor(colorMap, uv, far);
-  tangentNormal += weight * (texture(normalMap, uv).xyz * 2.0 - 1.0);
+// Where two layers meet, each layer's own detail (its brightness about the middle) pushes its
+// weight up or down, so that edges follow the ground's texture instead of the weight grid's
+// cells. Pure cells (weight 0 or 1) keep their weight; the total stays as painted.
+vec4 brokenUpWeights(vec4 w, vec4 detail) {
+  vec4 edge = 4.0 * w * (1.0 - w);
+  vec4 moved = max(w + (detail - 0.5) * kEdgeBreakup * edge, 0.0);
+  float before = dot(w, vec4(1.0));
+  float after = dot(moved, vec4(1.0));
+  return after > 1e-4 ? moved * (before / after) : w;
+}
+
+float brightness(vec3 c) { return dot(c, vec3(0.3, 0.5, 0.2)); }
+
+// The splat weights filtered with a cubic B-spline instead of bilinearly, so that painted
+// regions have round outlines rather than the weight grid's staircase. The cubic's 4 x 4
+// texel footprint is gathered with four bilinear fetches: along each axis the four B-spline
+// weights w0..w3 pair up as (w0 + w1) at an offset between texels 0 and 1 and (w2 + w3)
+// between texels 2 and 3.
+vec4 splatWeights(vec2 uv) {
+  vec2 size = vec2(textureSize(uSplat, 0));
+  vec2 t = uv * size - 0.5;
+  vec2 i = floor(t);
+  vec2 f = t - i;
+  vec2 f2 = f * f, f3 = f2 * f;
+  vec2 w0 = (1.0 - 3.0 * f + 3.0 * f2 - f3) / 6.0;
+  vec2 w1 = (4.0 - 6.0 * f2 + 3.0 * f3) / 6.0;
+  vec2 w2 = (1.0 + 3.0 * f + 3.0 * f2 - 3.0 * f3) / 6.0;
+  vec2 w3 = f3 / 6.0;
+  vec2 g0 = w0 + w1, g1 = w2 + w3;
+  vec2 p0 = (i - 0.5 + w1 / g0) / size;  // between texels i - 1 and i
+  vec2 p1 = (i + 1.5 + w3 / g1) / size;  // between texels i + 1 and i + 2
+  return g0.y * (g0.x * texture(uSplat, vec2(p0.x, p0.y)) + g1.x * texture(uSplat, vec2(p1.x, p0.y))) +
+         g1.y * (g0.x * texture(uSplat, vec2(p0.x, p1.y)) + g1.x * texture(uSplat, vec2(p1.x, p1.y)));
 }
 
 void main() {
-  vec4 w = texture(uSplat, vec2(vLocal.z / uTerrainSize.z, vLocal.x / uTerrainSize.x));
+  vec4 w = splatWeights(vec2(vLocal.z / uTerrainSize.z, vLocal.x / uTerrainSize.x));
   float far = smoothstep(40.0, 220.0, distance(vWorld, uCameraPosition)) * 0.5;
+  Ground layer[LAYERS + 1];
+  vec4 detail = vec4(0.5);
+  // Sampler arrays are indexed with constants only, as GLSL 3.30 requires.
+#if LAYERS > 0
+  layer[0] = sampleLayer(uTiling[0], uColor[0], uNormal[0], far);
+  detail.r = brightness(layer[0].color);
+#endif
+#if LAYERS > 1
+  layer[1] = sampleLayer(uTiling[1], uColor[1], uNormal[1], far);
+  detail.g = brightness(layer[1].color);
+#endif
+#if LAYERS > 2
+  layer[2] = sampleLayer(uTiling[2], uColor[2], uNormal[2], far);
+  detail.b = brightness(layer[2].color);
+#endif
+#if LAYERS > 3
+  layer[3] = sampleLayer(uTiling[3], uColor[3], uNormal[3], far);
+  detail.a = brightness(layer[3].color);
+#endif
+  vec4 weight = brokenUpWeights(w, detail);
   vec3 albedo = vec3(0.0);
   vec3 tangentNormal = vec3(0.0);
-  addLayer(0, w.r, uColor0, uNormal0, far, albedo, tangentNormal);
-  addLayer(1, w.g, uColor1, uNormal1, far, albedo, tangentNormal);
-  addLayer(2, w.b, uColor2, uNormal2, far, albedo, tangentNormal);
-  addLayer(3, w.a, uColor3, uNormal3, far, albedo, tangentNormal);
-  float total = uLayerCount > 0 ? dot(w, vec4(1.0)) : 0.0;
+  for (int i = 0; i < LAYERS; ++i) {
+    albedo += weight[i] * layer[i].color;
+    tangentNormal += weight[i] * layer[i].normal;
+  }
+  float total = LAYERS > 0 ? dot(w, vec4(1.0)) : 0.0;
   float bare = 1.0 - clamp(total * 20.0, 0.0, 1.0);
   albedo += bare * kBareGround;
   tangentNormal = mix(tangentNormal, vec3(0.0, 0.0, 1.0), bare);
@@ -97,89 +151,79 @@ void main() {
 }
 )";
 
-std::string fragmentSource() { return std::string("#version 330 core\n") + kLightingGlsl + kFragmentShader; }
-
-struct TerrainVertex {
-  Vec3 position;
-  Vec3 normal;
-};
+std::string fragmentSource(int layers) {
+  return "#version 330 core\n#define LAYERS " + std::to_string(layers) + "\n" + kLightingGlsl + kFragmentShader;
+}
 
 }  // namespace
 
-TerrainPass::TerrainPass(const Engine& engine, TextureCache& textures)
-    : engine_(engine), textures_(textures), program_("terrain", kVertexShader, fragmentSource()) {}
+TerrainPass::TerrainPass(const Engine& engine, TextureCache& textures) : engine_(engine), textures_(textures) {
+  for (int layers = 0; layers <= kMaxLayers; ++layers) programFor(layers);  // compile errors show at start
+}
+
+const ShaderProgram& TerrainPass::programFor(int layers) {
+  auto& program = programs_[std::size_t(layers)];
+  if (!program) {
+    program = std::make_unique<ShaderProgram>("terrain with " + std::to_string(layers) + " layers", kVertexShader,
+                                              fragmentSource(layers));
+  }
+  return *program;
+}
 
 void TerrainPass::uploadGeometry(const TerrainData& data, GpuTerrain& gpu) {
-  const int r = data.heightmapResolution();
-  const int cells = r - 1;
-  const int chunksPerSide = (cells + kChunkCells - 1) / kChunkCells;
-  std::vector<TerrainVertex> vertices;
-  std::vector<std::uint32_t> indices;
-  vertices.reserve(std::size_t(r + chunksPerSide) * (r + chunksPerSide));
-  indices.reserve(std::size_t(cells) * cells * 6);
-  gpu.chunks.clear();
-
-  // Each chunk has its own block of vertices, so its triangles index a compact range; the
-  // triangles follow the data's own split of each cell (A, D, B) and (A, C, D).
-  for (int cx = 0; cx < chunksPerSide; ++cx) {
-    for (int cz = 0; cz < chunksPerSide; ++cz) {
-      const int x0 = cx * kChunkCells, z0 = cz * kChunkCells;
-      const int nx = std::min(kChunkCells, cells - x0), nz = std::min(kChunkCells, cells - z0);
-      const auto base = std::uint32_t(vertices.size());
-      Vec3 lo{1e30f}, hi{-1e30f};
-      for (int ix = x0; ix <= x0 + nx; ++ix) {
-        for (int iz = z0; iz <= z0 + nz; ++iz) {
-          const Vec3 p = data.samplePosition(ix, iz);
-          vertices.push_back({p, data.sampleNormal(ix, iz)});
-          lo = glm::min(lo, p);
-          hi = glm::max(hi, p);
-        }
-      }
-      Chunk chunk{Bounds::fromMinMax(lo, hi), GLsizei(nx * nz * 6), indices.size()};
-      const auto row = std::uint32_t(nz + 1);
-      for (int i = 0; i < nx; ++i) {
-        for (int j = 0; j < nz; ++j) {
-          const std::uint32_t a = base + std::uint32_t(i) * row + std::uint32_t(j);
-          const std::uint32_t b = a + row, c = a + 1, d = a + row + 1;
-          indices.insert(indices.end(), {a, d, b, a, c, d});
-        }
-      }
-      gpu.chunks.push_back(chunk);
-    }
-  }
-
+  const TerrainMesh mesh = TerrainMesh::build(data, kChunkCells);
+  gpu.chunks = mesh.chunks;
   if (!gpu.vertexArray) {
     gpu.vertexArray = GlVertexArray::make();
     gpu.vertices = GlBuffer::make();
     gpu.indices = GlBuffer::make();
   }
+  using Vertex = TerrainMesh::Vertex;
   glBindVertexArray(gpu.vertexArray.name());
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.name());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(TerrainVertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.name());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TerrainVertex),
-                        reinterpret_cast<void*>(offsetof(TerrainVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(TerrainVertex),
-                        reinterpret_cast<void*>(offsetof(TerrainVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glBindVertexArray(0);
 }
 
 void TerrainPass::uploadSplat(const TerrainData& data, GpuTerrain& gpu) {
-  // Texel (column, row) of the splat texture is alphamap cell (column along z, row along x).
   const int n = data.alphamapResolution();
   const int layers = data.alphamapLayers();
   const std::span<const float> weights = data.alphamapWeights();
+
+  // Only layers that carry weight somewhere are drawn; they take the channels in order.
+  std::vector<int> weighted;
+  for (int l = 0; l < layers; ++l) {
+    for (std::size_t i = std::size_t(l); i < weights.size(); i += std::size_t(layers)) {
+      if (weights[i] > 0) {
+        weighted.push_back(l);
+        break;
+      }
+    }
+  }
+  if (int(weighted.size()) > kMaxLayers && !gpu.warnedLayers) {
+    Log::warning("a terrain has " + std::to_string(weighted.size()) + " splat layers with weight; the renderer draws the first " +
+                 std::to_string(kMaxLayers));
+    gpu.warnedLayers = true;
+  }
+  if (int(weighted.size()) > kMaxLayers) weighted.resize(kMaxLayers);
+  gpu.drawnLayers = weighted;
+
+  // Texel (column, row) of the splat texture is alphamap cell (column along z, row along x).
   std::vector<std::uint8_t> texels(std::size_t(n) * n * 4, 0);
   for (int c = 0; c < n; ++c) {
     for (int r = 0; r < n; ++r) {
       std::uint8_t* texel = &texels[(std::size_t(r) * n + c) * 4];
-      for (int l = 0; l < std::min(layers, kMaxLayers); ++l) {
-        const float w = weights[(std::size_t(c) * n + r) * layers + l];
-        texel[l] = std::uint8_t(std::lround(std::clamp(w, 0.0f, 1.0f) * 255.0f));
+      for (std::size_t channel = 0; channel < weighted.size(); ++channel) {
+        const float w = weights[(std::size_t(c) * n + r) * layers + std::size_t(weighted[channel])];
+        texel[channel] = std::uint8_t(std::lround(std::clamp(w, 0.0f, 1.0f) * 255.0f));
       }
     }
   }
@@ -204,40 +248,39 @@ TerrainPass::GpuTerrain& TerrainPass::copyOf(const std::shared_ptr<TerrainData>&
     gpu.heightsVersion = versions.heights;
     counters.bufferUploads += 2;
   }
-  if (gpu.alphamapVersion != versions.alphamap + versions.layers) {
+  // The layer list decides which weights are drawn, so a change of either re-uploads the splat.
+  const std::uint64_t splatVersion = versions.alphamap * 1000003ull + versions.layers;
+  if (gpu.splatVersion != splatVersion) {
     uploadSplat(*data, gpu);
-    gpu.alphamapVersion = versions.alphamap + versions.layers;
+    gpu.splatVersion = splatVersion;
     ++counters.bufferUploads;
   }
   return gpu;
 }
 
-void TerrainPass::bindLayers(const Terrain& terrain, const TerrainData& data, GpuTerrain& gpu) {
+void TerrainPass::bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu) {
   const auto& layers = data.splatLayers();
-  if (int(layers.size()) > kMaxLayers && !gpu.warnedLayers) {
-    Log::warning("terrain \"" + terrain.sceneObject().name() + "\" has " + std::to_string(layers.size()) +
-                 " splat layers; the renderer draws the first " + std::to_string(kMaxLayers));
-    gpu.warnedLayers = true;
-  }
-  const int count = std::min(int(layers.size()), kMaxLayers);
-  program_.set("uLayerCount", count);
-  Vec4 tiling[kMaxLayers]{};
-  for (int i = 0; i < kMaxLayers; ++i) {
-    const SplatLayer* layer = i < count ? &layers[std::size_t(i)] : nullptr;
-    const GLuint color = layer && layer->texture ? textures_.get(*layer->texture) : textures_.solid(255, 255, 255, 255);
-    const GLuint normal = layer && layer->normalMap ? textures_.get(*layer->normalMap) : textures_.solid(128, 128, 255, 255);
-    glActiveTexture(GLenum(GL_TEXTURE1 + i));
+  std::vector<Vec4> tiling(gpu.drawnLayers.size() + 1, Vec4{0});
+  std::vector<GLint> colorUnits, normalUnits;
+  for (std::size_t i = 0; i < gpu.drawnLayers.size(); ++i) {
+    const SplatLayer& layer = layers[std::size_t(gpu.drawnLayers[i])];
+    const GLuint color = layer.texture ? textures_.get(*layer.texture) : textures_.solid(255, 255, 255, 255);
+    const GLuint normal = layer.normalMap ? textures_.get(*layer.normalMap) : textures_.solid(128, 128, 255, 255);
+    const auto colorUnit = GLint(1 + i), normalUnit = GLint(1 + kMaxLayers + i);
+    glActiveTexture(GLenum(GL_TEXTURE0 + colorUnit));
     glBindTexture(GL_TEXTURE_2D, color);
-    glActiveTexture(GLenum(GL_TEXTURE1 + kMaxLayers + i));
+    glActiveTexture(GLenum(GL_TEXTURE0 + normalUnit));
     glBindTexture(GL_TEXTURE_2D, normal);
-    program_.set("uColor" + std::to_string(i), 1 + i);
-    program_.set("uNormal" + std::to_string(i), 1 + kMaxLayers + i);
-    if (layer) {
-      const Vec2 tile = glm::max(layer->tileSize, Vec2{1e-3f});
-      tiling[i] = {1.0f / tile.x, 1.0f / tile.y, layer->tileOffset.x, layer->tileOffset.y};
-    }
+    colorUnits.push_back(colorUnit);
+    normalUnits.push_back(normalUnit);
+    const Vec2 tile = glm::max(layer.tileSize, Vec2{1e-3f});
+    tiling[i] = {1.0f / tile.x, 1.0f / tile.y, layer.tileOffset.x, layer.tileOffset.y};
   }
-  glUniform4fv(program_.location("uTiling"), kMaxLayers, &tiling[0].x);
+  glActiveTexture(GL_TEXTURE0);
+  if (colorUnits.empty()) return;
+  glUniform1iv(program.location("uColor"), GLsizei(colorUnits.size()), colorUnits.data());
+  glUniform1iv(program.location("uNormal"), GLsizei(normalUnits.size()), normalUnits.data());
+  glUniform4fv(program.location("uTiling"), GLsizei(colorUnits.size()), &tiling[0].x);
 }
 
 void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, DrawCounters& counters) {
@@ -245,30 +288,39 @@ void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, Dra
   GpuTerrain& gpu = copyOf(data, counters);
   const Vec3 origin = terrain.position();
 
-  program_.use();
-  program_.set("uViewProjection", view.viewProjection);
-  program_.set("uOrigin", origin);
-  program_.set("uTerrainSize", data->size());
-  setLightingUniforms(program_, view);
-  const Color tint = terrain.materialTemplate && terrain.materialTemplate->hasColor(Material::kColor)
-                         ? terrain.materialTemplate->color()
-                         : Color{};
-  program_.set("uTint", tint.toVec4());
+  // The chunks in view, nearest first, each at the level its distance allows.
+  visible_.clear();
+  for (const TerrainMesh::Chunk& chunk : gpu.chunks) {
+    const Bounds world{chunk.bounds.center + origin, chunk.bounds.extents};
+    if (!view.camera->isVisible(world)) continue;
+    const Vec3 nearest = glm::clamp(view.cameraPosition, world.min(), world.max());
+    const float distance = glm::distance(nearest, view.cameraPosition);
+    const int level = TerrainMesh::levelFor(chunk, distance, kLevelTolerance);
+    visible_.push_back({&chunk.levels[std::size_t(level)], distance});
+  }
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+
+  const ShaderProgram& program = programFor(int(gpu.drawnLayers.size()));
+  program.use();
+  program.set("uViewProjection", view.viewProjection);
+  program.set("uOrigin", origin);
+  program.set("uTerrainSize", data->size());
+  setLightingUniforms(program, view);
+  const Material* material = terrain.materialTemplate;
+  const Color tint = material && material->hasColor(Material::kColor) ? material->color() : Color{};
+  program.set("uTint", tint.toVec4());
+  bindLayers(program, *data, gpu);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gpu.splat.name());
-  program_.set("uSplat", 0);
-  bindLayers(terrain, *data, gpu);
+  program.set("uSplat", 0);
 
   glBindVertexArray(gpu.vertexArray.name());
-  for (const Chunk& chunk : gpu.chunks) {
-    const Bounds world{chunk.localBounds.center + origin, chunk.localBounds.extents};
-    if (!view.camera->isVisible(world)) continue;
-    glDrawElements(GL_TRIANGLES, chunk.indexCount, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(chunk.firstIndex * sizeof(std::uint32_t)));
+  for (const Visible& chunk : visible_) {
+    glDrawElements(GL_TRIANGLES, chunk.level->indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(chunk.level->firstIndex * sizeof(std::uint32_t)));
     ++counters.drawCalls;
   }
   glBindVertexArray(0);
-  glActiveTexture(GL_TEXTURE0);
 }
 
 void TerrainPass::draw(const FrameView& view, DrawCounters& counters) {

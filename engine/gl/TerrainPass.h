@@ -1,17 +1,21 @@
-// Draws every shown terrain as a heightfield mesh with the exact triangles its collider hits,
-// its splat layers blended by their weights (each layer's texture tiled at its tile size, with
-// its normal map), lit by the scene's sun and sky and hazed with distance.
+// Draws every shown terrain as a heightfield mesh (TerrainMesh: the exact triangles its
+// collider hits near the camera, simplified within a pixel far away), its splat layers blended
+// by their weights (each layer's texture tiled at its tile size, with its normal map), lit by
+// the scene's sun and sky and hazed with distance. Chunks outside the view are skipped and the
+// others drawn nearest first, so that hidden ground costs little shading.
 //
-// GPU copies per terrain data: the vertices (local positions and smooth sample normals) cut
-// into square chunks that are culled against the view, one index buffer, and the splat weights
-// as an RGBA texture (layer i in channel i). Each is rebuilt only when the data's version
-// counter for it changes. Up to four layers are drawn; more are reported once and left out.
+// GPU copies per terrain data: the chunked vertices and indices, and the splat weights as an
+// RGBA texture. Only the layers that carry weight somewhere are drawn, up to four (the splat
+// texture's channels); the shader is compiled for that number, so unused layers cost nothing.
+// Each copy is rebuilt only when the data's version counter for it changes.
 #pragma once
 
 #include "engine/gl/Renderer.h"
 #include "engine/gl/ShaderProgram.h"
+#include "engine/gl/TerrainMesh.h"
 #include "engine/terrain/TerrainData.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -27,42 +31,48 @@ class TerrainPass final : public RenderPass {
  public:
   /// Cells per side of a culling chunk.
   static constexpr int kChunkCells = 64;
-  /// Splat layers drawn at most.
+  /// Layers with weight drawn at most.
   static constexpr int kMaxLayers = 4;
+  /// A chunk is drawn at the coarsest level whose error is at most this fraction of its
+  /// distance (half the depth pull of lines, about a pixel on screen).
+  static constexpr float kLevelTolerance = 0.002f;
 
   /// A pass drawing the engine's terrains; textures come from the shared cache.
   TerrainPass(const Engine& engine, TextureCache& textures);
 
   void draw(const FrameView& view, DrawCounters& counters) override;
+  const char* name() const override { return "terrain"; }
   void sceneUnloading() override { copies_.clear(); }
 
  private:
-  struct Chunk {
-    Bounds localBounds;
-    GLsizei indexCount = 0;
-    std::size_t firstIndex = 0;
-  };
   struct GpuTerrain {
     std::weak_ptr<const TerrainData> data;
     std::uint64_t heightsVersion = ~0ull;
-    std::uint64_t alphamapVersion = ~0ull;
+    std::uint64_t splatVersion = ~0ull;
     GlVertexArray vertexArray;
     GlBuffer vertices;
     GlBuffer indices;
     GlTexture splat;
-    std::vector<Chunk> chunks;
+    std::vector<TerrainMesh::Chunk> chunks;
+    std::vector<int> drawnLayers;  // layers with weight, in splat channel order
     bool warnedLayers = false;
+  };
+  struct Visible {
+    const TerrainMesh::Level* level;
+    float distance;
   };
   GpuTerrain& copyOf(const std::shared_ptr<TerrainData>& data, DrawCounters& counters);
   void uploadGeometry(const TerrainData& data, GpuTerrain& gpu);
   void uploadSplat(const TerrainData& data, GpuTerrain& gpu);
-  void bindLayers(const Terrain& terrain, const TerrainData& data, GpuTerrain& gpu);
+  const ShaderProgram& programFor(int layers);
+  void bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu);
   void drawTerrain(const Terrain& terrain, const FrameView& view, DrawCounters& counters);
 
   const Engine& engine_;
   TextureCache& textures_;
-  ShaderProgram program_;
+  std::array<std::unique_ptr<ShaderProgram>, kMaxLayers + 1> programs_;  // by number of layers
   std::map<const TerrainData*, GpuTerrain> copies_;
+  std::vector<Visible> visible_;
 };
 
 }  // namespace engine::gl

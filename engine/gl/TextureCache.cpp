@@ -18,15 +18,15 @@ std::vector<std::uint8_t> premultiplied(const Texture& texture) {
   return out;
 }
 
-void setSampling(const Texture& texture) {
+void setSampling(const Texture& texture, float anisotropy) {
   const GLint wrap = texture.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   // Ground textures are seen at grazing angles; anisotropic filtering keeps them sharp there.
-  if (texture.mipmaps && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.0f);
+  if (texture.mipmaps && anisotropy > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
   }
 }
 
@@ -64,7 +64,7 @@ void TextureCache::upload(const Texture& texture, Entry& entry) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     pixels.data());
   }
-  setSampling(texture);
+  setSampling(texture, anisotropy_);
   if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   entry.version = texture.version;
   entry.width = texture.width;

@@ -43,6 +43,8 @@ class TextureCache {
   void endFrame(int idleFrames = 600);
   /// Frees every copy (the scene that held the textures is gone).
   void clear();
+  /// Sets the anisotropic filtering of mipmapped textures uploaded from now on (1: none).
+  void setMaxAnisotropy(float anisotropy) { anisotropy_ = anisotropy; }
   /// Uploads done so far (new textures and changed ones).
   std::uint64_t uploads() const { return uploads_; }
   /// Number of textures held.
@@ -63,6 +65,7 @@ class TextureCache {
   std::unordered_map<std::uint32_t, GlTexture> solids_;
   std::int64_t frame_ = 0;
   std::uint64_t uploads_ = 0;
+  float anisotropy_ = 1;
 };
 
 }  // namespace engine::gl

@@ -1,0 +1,83 @@
+// Frame times of the map on the bundled area, rendered headless (EGL, Mesa's llvmpipe here):
+// 600 frames of 1/60 s after the area has loaded, with the camera still or turning (a right
+// mouse drag of 2 pixels per frame). Reported per frame, median and worst: the map's own update
+// (the engine step without rendering), the render (with the GPU's work finished inside it),
+// and the whole frame.
+#include "apps/skimap/MapViewer.h"
+#include "engine/gl/HeadlessContext.h"
+#include "engine/gl/OffscreenTarget.h"
+#include "terrain/CreateTerrain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 600;
+
+bool mapShown() {
+  const skimap::CreateTerrain* hub = skimap::CreateTerrain::Instance;
+  return hub != nullptr && hub->readyForAction() && !hub->IsLoadingInProgress();
+}
+
+void report(benchmark::State& state, const char* name, std::vector<double> milliseconds) {
+  std::sort(milliseconds.begin(), milliseconds.end());
+  state.counters[std::string(name) + "_median_ms"] = milliseconds[milliseconds.size() / 2];
+  state.counters[std::string(name) + "_worst_ms"] = milliseconds.back();
+}
+
+void mapFrames(benchmark::State& state) {
+  const int samples = int(state.range(0));
+  const bool turning = state.range(1) != 0;
+  engine::gl::HeadlessContext context;
+  engine::gl::OffscreenTarget target(1280, 800, samples);
+  skimap::ViewerOptions options;
+  options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
+  options.headless = true;
+  skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
+  viewer.renderer().options().waitForGpu = true;
+  for (int frame = 0; frame < kFrames && !mapShown(); ++frame) viewer.stepFrame(1.0 / 60);
+  if (!mapShown()) {
+    state.SkipWithError("the bundled area did not load");
+    return;
+  }
+  engine::Vec2 mouse{640, 400};
+  if (turning) {
+    viewer.input().mouseMove(mouse);
+    viewer.input().mouseButton(engine::MouseButton::Right, true);
+  }
+
+  std::vector<double> update, render, frame;
+  std::map<std::string, std::vector<double>> passes;
+  for (auto _ : state) {
+    for (int i = 0; i < kFrames; ++i) {
+      if (turning) viewer.input().mouseMove(mouse += engine::Vec2{2, 0});
+      const auto start = std::chrono::steady_clock::now();
+      viewer.stepFrame(1.0 / 60);
+      const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double drawing = viewer.renderer().stats().cpuMilliseconds;
+      frame.push_back(total);
+      render.push_back(drawing);
+      update.push_back(total - drawing);
+      for (const auto& pass : viewer.renderer().stats().passTimes) passes[pass.pass].push_back(pass.milliseconds);
+    }
+  }
+  report(state, "update", update);
+  report(state, "render", render);
+  report(state, "frame", frame);
+  for (auto& [pass, times] : passes) {
+    std::sort(times.begin(), times.end());
+    state.counters[pass + "_median_ms"] = times[times.size() / 2];
+  }
+  state.counters["draw_calls"] = viewer.renderer().stats().drawCalls;
+  state.SetLabel(std::string(turning ? "turning" : "still") + " camera, 1280x800, " + std::to_string(target.samples()) +
+                 " sample(s) per pixel");
+}
+BENCHMARK(mapFrames)->ArgsProduct({{1, 4}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
