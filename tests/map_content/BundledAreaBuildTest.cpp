@@ -47,6 +47,30 @@ Expected countBundledArea() {
   return e;
 }
 
+// What the build had handed over when the hub showed the map (from loadingJobFinished).
+class ShownMapProbe : public MapListener {
+ public:
+  explicit ShownMapProbe(CreateTerrain& hub, engine::Engine& engine) : hub_(hub), engine_(engine) {}
+  void MapChangedEnabledState(bool enabled) override {
+    if (!enabled) return;
+    shown = true;
+    loadingWhenShown = hub_.IsLoadingInProgress();
+    linesWhenShown = hub_.allLines.size();
+    liftsHandedOver = hub_.slopeAndLiftManager ? hub_.slopeAndLiftManager->lifts.size() : 0;
+    const engine::SceneObject* patches = engine_.find("EntryPointAreas");
+    patchesWhenShown = patches ? patches->childCount() : 0;
+  }
+  bool shown = false;             ///< the map was shown
+  bool loadingWhenShown = true;   ///< the loading flag at that moment
+  std::size_t linesWhenShown = 0;   ///< lines registered with the hub then
+  std::size_t liftsHandedOver = 0;  ///< lifts the highlighting held then
+  int patchesWhenShown = 0;         ///< entry-point patches that existed then
+
+ private:
+  CreateTerrain& hub_;
+  engine::Engine& engine_;
+};
+
 class BundledAreaBuild : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -114,8 +138,18 @@ class BundledAreaBuild : public ::testing::Test {
 };
 
 TEST_F(BundledAreaBuild, TheTakeoverBuildsLinesPaintPolygonsAndPatches) {
+  ShownMapProbe probe(*hub, eng);
+  hub->AddMapListener(&probe);
   stepUntilLoaded();
   expectOneSetOfContent();
+
+  // The hub is called back last: every line, the lifts and the patches exist by then.
+  EXPECT_TRUE(probe.shown);
+  EXPECT_FALSE(probe.loadingWhenShown);
+  EXPECT_EQ(probe.linesWhenShown, hub->allLines.size());
+  EXPECT_EQ(probe.liftsHandedOver, expected_.lifts);
+  EXPECT_EQ(probe.patchesWhenShown, static_cast<int>(expected_.entryPoints));
+  hub->RemoveMapListener(&probe);
 
   // Every line was drawn once for the main camera; the station marks redraw themselves.
   for (const auto& line : hub->allLines) EXPECT_GT(line->geometryVersion(), 0u) << line->name();

@@ -167,5 +167,30 @@ TEST_F(ContentAreas, EntryPointPatchesAreHiddenAroundTheirLiftsLowerStation) {
   EXPECT_NEAR(meshOf(parent->child(1)).vertices()[0].x, -2, 1e-4f);  // around the origin
 }
 
+TEST_F(ContentAreas, AnAreaWithoutOptionalKindsBuildsTheRest) {
+  SlopeRo slope;
+  slope.id = "S";
+  slope.segments = {encodePointList("0.8,0.5,0.2,0.5")};
+  job.area->slopes = {slope};
+  job.terrainAlphaMapWidth = job.terrainAlphaMapHeight = 8;
+  job.StartLoad();
+
+  EXPECT_EQ(job.allLines->size(), 1u);
+  EXPECT_EQ(job.allBlobs->size(), 2u);  // the station lines exist, empty
+  for (const char* group : {"Slopes", "Lifts", "Streets", "SettlementAreas", "EntryPointAreas"})
+    ASSERT_NE(eng.find(group), nullptr) << group;
+  EXPECT_EQ(eng.find("SettlementAreas")->childCount(), 0);
+  EXPECT_EQ(eng.find("EntryPointAreas")->childCount(), 0);
+  ASSERT_TRUE(POIRo::all);
+  EXPECT_TRUE(POIRo::all->empty());
+}
+
+TEST_F(ContentAreas, NothingIsBuiltWithoutAnArea) {
+  job.area.reset();
+  job.StartLoad();
+  EXPECT_TRUE(job.allLines->empty());
+  EXPECT_EQ(eng.find("Slopes"), nullptr);
+}
+
 }  // namespace
 }  // namespace skimap::testing
