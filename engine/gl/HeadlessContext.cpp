@@ -93,6 +93,12 @@ HeadlessContext::HeadlessContext() {
   if (!eglMakeCurrent(display_, surface_, surface_, context_)) fail("eglMakeCurrent failed");
 }
 
+void HeadlessContext::makeCurrent() {
+  if (!eglMakeCurrent(display_, surface_, surface_, context_)) {
+    throw GlError("cannot make the headless OpenGL context current (" + eglErrorName(eglGetError()) + ")");
+  }
+}
+
 HeadlessContext::~HeadlessContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);

@@ -5,8 +5,6 @@
 
 #include <epoxy/egl.h>
 
-#include <string>
-
 namespace engine::gl {
 
 /// A current EGL context for the calling thread; released and destroyed with the object.
@@ -18,6 +16,9 @@ class HeadlessContext {
   ~HeadlessContext();
   HeadlessContext(const HeadlessContext&) = delete;
   HeadlessContext& operator=(const HeadlessContext&) = delete;
+
+  /// Makes the context current again on the calling thread (after another context was).
+  void makeCurrent();
 
 
  private:
