@@ -38,10 +38,9 @@ constexpr std::string_view kRailwayNamePrefix = "Eisenbahn: ";
 }  // namespace
 
 engine::Line& UpdateSlopesAndLiftsJob::newLine(std::string name, const engine::Texture* texture, float width,
-                                               LineJoins joins, std::span<const Vec3> positions,
-                                               std::string_view groupName) {
+                                               LineJoins joins, std::span<const Vec3> positions) {
   const int n = static_cast<int>(positions.size());
-  Line& line = Line::create(engine_, std::move(name), 2 * n + 1, group(groupName));
+  Line& line = Line::create(engine_, std::move(name), 2 * n + 1);
   // 2n segments over the n - 1 pieces: a smooth curve through every position.
   line.makeCatmullRom(positions, 2 * n);
   line.texture = texture;
@@ -58,7 +57,7 @@ void UpdateSlopesAndLiftsJob::registerLine(Line& line) {
 
 engine::Line& UpdateSlopesAndLiftsJob::AddSlopeSegmentForPoints(const Slope& slope, const Segment& segment,
                                                                 const Color& color, float width) {
-  Line& line = newLine(slope.name, lineTexture, width, LineJoins::Fill, segment.points, kSlopesGroup);
+  Line& line = newLine(slope.name, lineTexture, width, LineJoins::Fill, segment.points);
   line.setColor(color);
   registerLine(line);
   return line;
@@ -67,7 +66,7 @@ engine::Line& UpdateSlopesAndLiftsJob::AddSlopeSegmentForPoints(const Slope& slo
 void UpdateSlopesAndLiftsJob::AddLiftLineForPoints(Lift& lift, const Color& color, float width,
                                                    std::vector<Vec3>& liftStartBlobs,
                                                    std::vector<Vec3>& liftEndBlobs) {
-  Line& line = newLine(lift.name, lineTexture, width, LineJoins::Fill, lift.points, kLiftsGroup);
+  Line& line = newLine(lift.name, lineTexture, width, LineJoins::Fill, lift.points);
   line.setColor(color);
   registerLine(line);
   liftStartBlobs.push_back(lift.points.front());
@@ -76,7 +75,7 @@ void UpdateSlopesAndLiftsJob::AddLiftLineForPoints(Lift& lift, const Color& colo
 }
 
 void UpdateSlopesAndLiftsJob::AddStreetLineForPoints(Street& street, const Color& color, float width) {
-  Line& line = newLine(street.name, lineTexture, width, LineJoins::Weld, street.points, kStreetsGroup);
+  Line& line = newLine(street.name, lineTexture, width, LineJoins::Weld, street.points);
   line.setColor(color);
   registerLine(line);
   street.line = line;
@@ -84,7 +83,7 @@ void UpdateSlopesAndLiftsJob::AddStreetLineForPoints(Street& street, const Color
 
 void UpdateSlopesAndLiftsJob::AddTrainLineForPoints(Street& street, float width) {
   Line& line = newLine(std::string(kRailwayNamePrefix) + street.name, dashTexture, width, LineJoins::Weld,
-                       street.points, kStreetsGroup);
+                       street.points);
   line.textureScale = kRailwayTextureScale;
   registerLine(line);
   street.line = line;
@@ -103,7 +102,7 @@ engine::Line& UpdateSlopesAndLiftsJob::stationLine(std::string name, std::span<c
 
 void UpdateSlopesAndLiftsJob::CreateLinesForSlopesAndLifts(bool northAmerica) {
   const float dpi = engine_.screen().dpi;
-  createGroup(kSlopesGroup);
+  engine::SceneObject& slopesGroup = createGroup(kSlopesGroup);
   // Without a hub the slopes take the colours a hub starts with.
   std::optional<CreateTerrain> defaultColours;
   if (!createTerrain) defaultColours.emplace();
@@ -113,8 +112,10 @@ void UpdateSlopesAndLiftsJob::CreateLinesForSlopesAndLifts(bool northAmerica) {
     slope->lines.assign(slope->segments.size(), {});
     const Color rating = colours.GetColourForRating(slope->rating);
     for (std::size_t i = 0; i < slope->segments.size(); ++i) {
-      slope->lines[i] =
+      Line& line =
           AddSlopeSegmentForPoints(*slope, slope->segments[i], rating.withAlpha(kSlopeAlpha), dpi / kSlopeDpiDivisor);
+      line.sceneObject().setParent(&slopesGroup);
+      slope->lines[i] = line;
       ++segmentCount;
     }
   }
@@ -122,11 +123,12 @@ void UpdateSlopesAndLiftsJob::CreateLinesForSlopesAndLifts(bool northAmerica) {
   const Color liftColor = northAmerica ? liftColorNa : liftColorNormal;
   std::vector<Vec3> lowerStations;
   std::vector<Vec3> upperStations;
-  createGroup(kLiftsGroup);
+  engine::SceneObject& liftsGroup = createGroup(kLiftsGroup);
   int liftCount = 0;
   for (const auto& lift : lifts) {
     if (lift->points.size() < 2) continue;
     AddLiftLineForPoints(*lift, liftColor, kLiftWidth, lowerStations, upperStations);
+    lift->line->sceneObject().setParent(&liftsGroup);
     ++liftCount;
   }
 
@@ -149,7 +151,7 @@ void UpdateSlopesAndLiftsJob::CreateLinesForSlopesAndLifts(bool northAmerica) {
 
 void UpdateSlopesAndLiftsJob::CreateStreets() {
   const float dpi = engine_.screen().dpi;
-  createGroup(kStreetsGroup);
+  engine::SceneObject& streetsGroup = createGroup(kStreetsGroup);
   for (const auto& street : streets) {
     if (street->points.size() < 2 || street->type == StreetValue::Tunnel) continue;
     if (street->category == StreetValue::Eisenbahn) {
@@ -157,6 +159,7 @@ void UpdateSlopesAndLiftsJob::CreateStreets() {
     } else {
       AddStreetLineForPoints(*street, kStreetColor, dpi / kStreetDpiDivisor);
     }
+    street->line->sceneObject().setParent(&streetsGroup);
   }
 }
 

@@ -142,11 +142,6 @@ engine::SceneObject& UpdateSlopesAndLiftsJob::createGroup(std::string_view name)
   return engine_.createObject(std::string(name));
 }
 
-engine::SceneObject* UpdateSlopesAndLiftsJob::group(std::string_view name) const {
-  // The newest group of that name: earlier ones are destroyed and no longer found.
-  return engine_.find(name);
-}
-
 void UpdateSlopesAndLiftsJob::destroyPreviousContent() {
   // A rebuild for a new slope/lift version would otherwise leave a second set of polygons and
   // patches and empty line groups that the line shifting finds first.

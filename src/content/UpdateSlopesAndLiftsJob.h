@@ -254,11 +254,10 @@ class UpdateSlopesAndLiftsJob {
 
  private:
   engine::Line& newLine(std::string name, const engine::Texture* texture, float width, engine::LineJoins joins,
-                        std::span<const engine::Vec3> positions, std::string_view group);
+                        std::span<const engine::Vec3> positions);
   void registerLine(engine::Line& line);
   engine::Line& stationLine(std::string name, std::span<const engine::Vec3> stations);
   engine::SceneObject& createGroup(std::string_view name);
-  engine::SceneObject* group(std::string_view name) const;
   void destroyPreviousContent();
   engine::Material* material(std::string_view name) const;
   bool inDesktopRun() const;
