@@ -34,6 +34,13 @@ constexpr Color kStreetColor{0.3f, 0.3f, 0.3f, 0.7f};
 // The dash pattern repeats every six line widths.
 constexpr float kRailwayTextureScale = 6;
 constexpr std::string_view kRailwayNamePrefix = "Eisenbahn: ";
+// Density assumed when the device reports none (0), so that lines keep a width.
+constexpr float kFallbackDpi = 160;
+
+float screenDpi(const engine::Engine& engine) {
+  const float dpi = engine.screen().dpi;
+  return dpi > 0 ? dpi : kFallbackDpi;
+}
 
 }  // namespace
 
@@ -101,7 +108,7 @@ engine::Line& UpdateSlopesAndLiftsJob::stationLine(std::string name, std::span<c
 }
 
 void UpdateSlopesAndLiftsJob::CreateLinesForSlopesAndLifts(bool northAmerica) {
-  const float dpi = engine_.screen().dpi;
+  const float dpi = screenDpi(engine_);
   engine::SceneObject& slopesGroup = createGroup(kSlopesGroup);
   // Without a hub the slopes take the colours a hub starts with.
   std::optional<CreateTerrain> defaultColours;
@@ -150,7 +157,7 @@ void UpdateSlopesAndLiftsJob::CreateLinesForSlopesAndLifts(bool northAmerica) {
 }
 
 void UpdateSlopesAndLiftsJob::CreateStreets() {
-  const float dpi = engine_.screen().dpi;
+  const float dpi = screenDpi(engine_);
   engine::SceneObject& streetsGroup = createGroup(kStreetsGroup);
   for (const auto& street : streets) {
     if (street->points.size() < 2 || street->type == StreetValue::Tunnel) continue;

@@ -172,6 +172,16 @@ TEST_F(ContentLines, StreetsAreGreyRailwaysDashedAndTunnelsLeftOut) {
   EXPECT_EQ(job.allLines->size(), 4u);
 }
 
+TEST_F(ContentLines, AScreenWithoutAKnownDensityStillGetsVisibleLines) {
+  eng.screen().dpi = 0;
+  const auto slope = addSlope("Blue", 1, 1);
+  const auto road = addStreet("Road", "", "trunk");
+  job.CreateLinesForSlopesAndLifts(false);
+  job.CreateStreets();
+  EXPECT_NEAR(slope->lines[0]->width(), 160.0f / 46, 1e-4f);
+  EXPECT_NEAR(road->line->width(), 160.0f / 35, 1e-4f);
+}
+
 TEST_F(ContentLines, TheDesktopRunLogsWhatWasAdded) {
   addSlope("A", 0, 2);
   addSlope("B", 0, 0);
