@@ -137,7 +137,7 @@ class UpdateSlopesAndLiftsJob {
   SlopeAndLiftManager* slopeAndLiftManager = nullptr;  ///< the highlighting component (optional)
   engine::ResourceStore* resources = nullptr;          ///< materials by name (none: no material)
   float oneHeightMeter = 1;                 ///< world units per metre of elevation
-  float entryPointHighlightRadius = 0;      ///< side of the entry-point patches, world units
+  float entryPointHighlightRadius = 0;      ///< patch side in world units without a hub (a hub asks the host)
 
   // ---- working fields --------------------------------------------------------------------
   std::vector<std::shared_ptr<Lift>> lifts;                      ///< the area's lifts
