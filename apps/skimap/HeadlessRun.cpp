@@ -14,20 +14,23 @@ namespace skimap {
 int runHeadless(const ViewerOptions& options, std::ostream& out) {
   engine::gl::HeadlessContext context;
   engine::Log::info("headless rendering with " + engine::gl::contextDescription());
-  engine::gl::OffscreenTarget target(options.width, options.height);
-  MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
-  // Only the last frame is kept, so only the last frame is drawn (software rendering of a
-  // multisampled full frame takes a good part of a second).
-  viewer.renderer().options().drawing = false;
+  // Every frame is drawn, as on a screen; only the last one is kept, and only that one is
+  // drawn multisampled (in software a multisampled full frame takes a good part of a second).
+  engine::gl::OffscreenTarget frames(options.width, options.height, 1);
+  engine::gl::OffscreenTarget last(options.width, options.height, 4);
+  MapViewer viewer(options, frames, std::make_shared<engine::ManualClock>());
   for (long frame = 1; frame <= options.frames; ++frame) {
-    if (frame == options.frames) viewer.renderer().options().drawing = true;
+    if (frame == options.frames) viewer.renderer().setTarget(last);
     viewer.stepFrame(1.0 / 60);
   }
 
+  // A paused map draws nothing: the screen keeps showing the frame drawn before.
+  engine::gl::OffscreenTarget* shown = &last;
   if (!viewer.renderer().stats().drewFrame) {
-    engine::Log::warning("the last frame drew nothing (no main camera); the screenshot shows the frame before");
+    engine::Log::info("the map drew nothing in the last frame (paused); the screenshot shows the last frame drawn");
+    shown = &frames;
   }
-  const engine::gl::FramePixels frame = target.readPixels();
+  const engine::gl::FramePixels frame = shown->readPixels();
   engine::writePng(options.screenshot, frame.width, frame.height, frame.rgba, true);
   out << std::filesystem::absolute(options.screenshot).string() << '\n';
   return 0;

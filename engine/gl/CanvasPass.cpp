@@ -43,10 +43,9 @@ bool sameClip(bool clippedA, const Rect& a, bool clippedB, const Rect& b) {
 
 }  // namespace
 
-CanvasPass::CanvasPass(const Engine& engine, TextureCache& textures, RenderTarget& target)
+CanvasPass::CanvasPass(const Engine& engine, TextureCache& textures)
     : engine_(engine),
       textures_(textures),
-      target_(target),
       program_("canvas", kVertexShader, kFragmentShader),
       vertexArray_(GlVertexArray::make()),
       vertexBuffer_(GlBuffer::make()) {
@@ -131,8 +130,8 @@ void CanvasPass::applyClip(const Batch& batch, const FrameView& view) const {
     return;
   }
   // The clip is in the engine's screen pixels; the target may have more pixels (high density).
-  const float sx = float(target_.width()) / float(view.screenWidth);
-  const float sy = float(target_.height()) / float(view.screenHeight);
+  const float sx = float(view.targetWidth) / float(view.screenWidth);
+  const float sy = float(view.targetHeight) / float(view.screenHeight);
   const int x0 = int(std::floor(batch.clip.x * sx));
   const int y0 = int(std::floor(batch.clip.y * sy));
   const int x1 = int(std::ceil(batch.clip.xMax() * sx));

@@ -17,7 +17,7 @@ namespace engine::gl {
 class CanvasPass final : public RenderPass {
  public:
   /// A pass reading the engine's canvases; textures come from the shared cache.
-  CanvasPass(const Engine& engine, TextureCache& textures, RenderTarget& target);
+  CanvasPass(const Engine& engine, TextureCache& textures);
 
   void draw(const FrameView& view, DrawCounters& counters) override;
   const char* name() const override { return "canvases"; }
@@ -45,7 +45,6 @@ class CanvasPass final : public RenderPass {
 
   const Engine& engine_;
   TextureCache& textures_;
-  RenderTarget& target_;
   GlyphAtlas atlas_;
   ShaderProgram program_;
   GlVertexArray vertexArray_;

@@ -31,6 +31,8 @@ struct FrameView {
   float farPlane = 1000;      ///< far clip distance
   int screenWidth = 1;        ///< the engine's screen width in pixels (UI coordinates)
   int screenHeight = 1;       ///< the engine's screen height in pixels
+  int targetWidth = 1;        ///< pixels of the target drawn into (more than the screen's on high-density windows)
+  int targetHeight = 1;       ///< rows of the target drawn into
   const Camera* camera = nullptr;  ///< the camera itself, for visibility tests
   Lighting light;             ///< the scene's light
 };

@@ -15,7 +15,7 @@
 namespace engine::gl {
 
 Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options)
-    : engine_(engine), target_(target), options_(options) {
+    : engine_(engine), target_(&target), options_(options) {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = renderer ? renderer : "";
   const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
@@ -24,7 +24,7 @@ Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options
   passes_.push_back(std::make_unique<TerrainPass>(engine, textures_));
   passes_.push_back(std::make_unique<MeshPass>(engine, textures_));
   passes_.push_back(std::make_unique<LinePass>(engine, textures_));
-  passes_.push_back(std::make_unique<CanvasPass>(engine, textures_, target));
+  passes_.push_back(std::make_unique<CanvasPass>(engine, textures_));
 }
 
 Renderer::~Renderer() = default;
@@ -41,6 +41,8 @@ FrameView Renderer::frameView(const Camera& camera) const {
   view.farPlane = camera.farClipPlane;
   view.screenWidth = engine_.screen().width;
   view.screenHeight = engine_.screen().height;
+  view.targetWidth = target_->width();
+  view.targetHeight = target_->height();
   view.light = options_.light;
   return view;
 }
@@ -50,12 +52,12 @@ void Renderer::render() {
   stats_.drewFrame = false;
   stats_.drawCalls = 0;
   const Camera* camera = engine_.mainCamera();
-  if (camera == nullptr || !options_.drawing) {
+  if (camera == nullptr) {
     stats_.cpuMilliseconds = 0;
     return;
   }
   const FrameView view = frameView(*camera);
-  target_.bind();
+  target_->bind();
   glDepthMask(GL_TRUE);
   glClearColor(view.skyColor.r, view.skyColor.g, view.skyColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -71,7 +73,7 @@ void Renderer::render() {
                                                     std::chrono::steady_clock::now() - passStart).count()});
     }
   }
-  if (options_.presentEachFrame) target_.present();
+  if (options_.presentEachFrame) target_->present();
   if (options_.waitForGpu) glFinish();
   textures_.endFrame();
 

@@ -46,7 +46,6 @@ struct RenderStats {
 
 /// How the renderer behaves.
 struct RendererOptions {
-  bool drawing = true;           ///< false: render() draws nothing (a headless run that wants only its last frame)
   bool presentEachFrame = true;  ///< present the target at the end of every drawn frame
   bool waitForGpu = false;       ///< finish the GPU's work inside render() (for timing)
   /// Anisotropic filtering of the ground textures seen at grazing angles. Software
@@ -94,13 +93,15 @@ class Renderer final : public EngineSystem {
   /// The texture copies (shared by the passes).
   TextureCache& textures() { return textures_; }
   /// The target it draws into.
-  RenderTarget& target() { return target_; }
+  RenderTarget& target() { return *target_; }
+  /// Draws into another target from the next frame on (same context; it must outlive its use).
+  void setTarget(RenderTarget& target) { target_ = &target; }
 
  private:
   FrameView frameView(const Camera& camera) const;
 
   Engine& engine_;
-  RenderTarget& target_;
+  RenderTarget* target_;
   RendererOptions options_;
   TextureCache textures_;
   std::vector<std::unique_ptr<RenderPass>> passes_;
