@@ -6,6 +6,8 @@
 #include "engine/io/Utf8.h"
 #include "terrain/ElevationGrid.h"
 
+#include <random>
+
 namespace skimap::testing {
 namespace {
 
@@ -91,6 +93,35 @@ TEST_F(DecompressTest, GridsThatCannotBecomeATerrainAreRefusedWithALogLine) {
     const std::vector<std::string> errors = log.texts(engine::LogType::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+  }
+}
+
+// Damage anywhere in a payload, outside or inside the gzip member, ends in a grid that can
+// become a terrain, in null, or in one of the layers' own errors: nothing else escapes.
+TEST_F(DecompressTest, DamagedPayloadsFailOnlyInTheLayersOwnWays) {
+  std::mt19937 random(99);
+  const std::string json = gridJson(8, 8, std::vector<int>(64, 1234));
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+  const std::string jsonBytes = "0123456789,-[]{}\":. e\x80";
+  for (int round = 0; round < 400; ++round) {
+    std::string payload;
+    if (round % 2 == 0) {
+      payload = payloadOf(json);
+      payload[random() % payload.size()] = alphabet[random() % alphabet.size()];
+    } else {
+      std::string inner = json;
+      inner[random() % inner.size()] = jsonBytes[random() % jsonBytes.size()];
+      payload = payloadOf(inner);
+    }
+    try {
+      if (const std::shared_ptr<ElevationDataRo> grid = hub().decompress(payload)) {
+        EXPECT_EQ(elevationGridProblem(grid->width, grid->height, grid->metres.size()), std::nullopt);
+      }
+    } catch (const engine::Base64Error&) {
+    } catch (const engine::GzipError&) {
+    } catch (const engine::Utf8Error&) {
+    } catch (const engine::JsonError&) {
+    }
   }
 }
 
