@@ -175,3 +175,19 @@ TEST_F(TerrainColliderTest, AHorizontalRayStopsAtTheFlankThatReachesItsHeight) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(TerrainColliderTest, DownwardRayOntoAnIsolatedPeakVertexHitsItsTop) {
+  // Sample (1, 2) is a lone peak; a ray straight down onto its vertex meets the top.
+  addTerrain(makeTerrain(5, {8, 117.2f, 8}, [](int ix, int iz) { return ix == 1 && iz == 2 ? 1.0f : 0.1f; }));
+  for (const Vec3 origin : {Vec3{2, 5000, 4}, Vec3{2, 200, 4}}) {
+    const auto hit = cast({origin, {0, -1, 0}});
+    ASSERT_TRUE(hit) << origin.y;
+    EXPECT_NEAR(hit->point.y, 117.2f, 1e-3f);
+  }
+}
+
+}  // namespace
+}  // namespace engine
