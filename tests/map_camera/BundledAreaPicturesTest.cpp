@@ -128,10 +128,15 @@ TEST_F(BundledAreaPicturesTest, PanRotationAndPinchMoveThePictureWithThePointer)
   // Rotation about the ground under the press: that ground stays put while the rest turns.
   const Vec2 pivot{320, 140};
   const Vec3 yaw = camera().transform().eulerAngles();
+  const auto pivotGround = viewer->engine().physics().raycast(camera().screenPointToRay(pivot), 20000,
+                                                              MyCameraController::Instance->heightLayerMask);
+  ASSERT_TRUE(pivotGround);
   dragMouse(MouseButton::Right, pivot, pivot - Vec2(80, 0));  // 20 degrees
   FramePixels turned = stepAndKeep("after_rotation");
   EXPECT_NEAR(engine::deltaAngle(yaw.y, camera().transform().eulerAngles().y), 20, 0.1f);
-  const Vec2 pivotNow = findPatch(panned, pivot, turned, pivot, 20, 6);
+  // The pressed ground projects back under the pointer (the picture there is often plain snow,
+  // too even to find again by its pixels).
+  const Vec3 pivotNow = camera().worldToScreenPoint(pivotGround->point);
   EXPECT_NEAR(pivotNow.x, pivot.x, 2);
   EXPECT_NEAR(pivotNow.y, pivot.y, 2);
   const Vec2 aside = pivot + Vec2(150, 0);
