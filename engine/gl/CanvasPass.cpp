@@ -9,7 +9,7 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -24,7 +24,7 @@ void main() {
 )";
 
 // Textures are premultiplied on upload; glyph pages hold coverage in their red channel.
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -46,17 +46,14 @@ bool sameClip(bool clippedA, const Rect& a, bool clippedB, const Rect& b) {
 CanvasPass::CanvasPass(const Engine& engine, TextureCache& textures)
     : engine_(engine),
       textures_(textures),
-      program_("canvas", kVertexShader, kFragmentShader),
+      program_("canvas", glslSource({kVertexShader}), glslSource({kFragmentShader})),
       vertexArray_(GlVertexArray::make()),
       vertexBuffer_(GlBuffer::make()) {
   glBindVertexArray(vertexArray_.name());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.name());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  vertexAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
+  vertexAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  vertexAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
   glBindVertexArray(0);
 }
 

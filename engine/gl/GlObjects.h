@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -90,6 +91,24 @@ inline std::string contextDescription() {
     return std::string(s != nullptr ? s : "?");
   };
   return "OpenGL " + text(GL_VERSION) + " | " + text(GL_RENDERER);
+}
+
+/// Declares float vertex attribute `index` of the bound vertex array: `components` values of
+/// `type` (normalised to 0..1 when asked) at `offset` bytes into each `stride`-byte vertex of
+/// the bound array buffer.
+inline void vertexAttribute(GLuint index, GLint components, std::size_t stride, std::size_t offset,
+                            GLenum type = GL_FLOAT, bool normalized = false) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, components, type, normalized ? GL_TRUE : GL_FALSE, GLsizei(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
+/// Sets the bound 2D texture to bilinear filtering without mipmaps, clamped at its edges.
+inline void setLinearClampSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 using GlBuffer = GlObject<BufferKind>;              ///< owned buffer object

@@ -34,19 +34,15 @@ uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
   vec4 texel = texture(uTexture, vUv);
-  vec3 straight = texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
   float alpha = texel.a * vColor.a;
-  outColor = vec4(haze(straight * vColor.rgb, vWorld) * alpha, alpha);
+  outColor = vec4(haze(straightColor(texel) * vColor.rgb, vWorld) * alpha, alpha);
 }
 )";
-
-std::string vertexSource() { return std::string("#version 330 core\n") + kDepthPullGlsl + kVertexShader; }
-std::string fragmentSource() { return std::string("#version 330 core\n") + kLightingGlsl + kFragmentShader; }
 
 }  // namespace
 
 LinePass::LinePass(const Engine& engine, TextureCache& textures)
-    : engine_(engine), textures_(textures), program_("line", vertexSource(), fragmentSource()) {}
+    : engine_(engine), textures_(textures), program_("line", glslSource({kDepthPullGlsl, kVertexShader}), glslSource({kLightingGlsl, kFragmentShader})) {}
 
 void LinePass::sceneUnloading() {
   shown_.clear();
@@ -72,12 +68,9 @@ LinePass::Group& LinePass::groupFor(const Texture* texture) {
   glBindVertexArray(group.vertexArray.name());
   glBindBuffer(GL_ARRAY_BUFFER, group.vertexBuffer.name());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, group.indexBuffer.name());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, color)));
+  vertexAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
+  vertexAttribute(1, 2, sizeof(LineVertex), offsetof(LineVertex, uv));
+  vertexAttribute(2, 4, sizeof(LineVertex), offsetof(LineVertex, color), GL_UNSIGNED_BYTE, true);
   glBindVertexArray(0);
   return group;
 }

@@ -46,17 +46,13 @@ uniform bool uTwoSided;
 out vec4 outColor;
 void main() {
   vec4 texel = texture(uTexture, vUv);
-  vec3 straight = texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
-  vec3 albedo = straight * uTint.rgb * vColor.rgb;
+  vec3 albedo = straightColor(texel) * uTint.rgb * vColor.rgb;
   float alpha = texel.a * uTint.a * vColor.a;
   vec3 normal = normalize(vNormal);
   if (uTwoSided && !gl_FrontFacing) normal = -normal;
   outColor = vec4(haze(shade(albedo, normal), vWorld) * alpha, alpha);
 }
 )";
-
-std::string vertexSource() { return std::string("#version 330 core\n") + kDepthPullGlsl + kVertexShader; }
-std::string fragmentSource() { return std::string("#version 330 core\n") + kLightingGlsl + kFragmentShader; }
 
 struct MeshVertex {
   Vec3 position;
@@ -68,7 +64,7 @@ struct MeshVertex {
 }  // namespace
 
 MeshPass::MeshPass(const Engine& engine, TextureCache& textures)
-    : engine_(engine), textures_(textures), program_("mesh", vertexSource(), fragmentSource()) {}
+    : engine_(engine), textures_(textures), program_("mesh", glslSource({kDepthPullGlsl, kVertexShader}), glslSource({kLightingGlsl, kFragmentShader})) {}
 
 MeshPass::GpuMesh& MeshPass::copyOf(const std::shared_ptr<Mesh>& mesh, DrawCounters& counters) {
   GpuMesh& gpu = copies_[mesh.get()];
@@ -97,14 +93,10 @@ MeshPass::GpuMesh& MeshPass::copyOf(const std::shared_ptr<Mesh>& mesh, DrawCount
   const auto& triangles = mesh->triangles();
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(std::uint32_t)), triangles.data(),
                GL_STATIC_DRAW);
-  const auto attribute = [](GLuint index, GLint components, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
-  };
-  attribute(0, 3, offsetof(MeshVertex, position));
-  attribute(1, 3, offsetof(MeshVertex, normal));
-  attribute(2, 2, offsetof(MeshVertex, uv));
-  attribute(3, 4, offsetof(MeshVertex, color));
+  vertexAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+  vertexAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  vertexAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+  vertexAttribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
   glBindVertexArray(0);
   gpu.indexCount = GLsizei(triangles.size());
   gpu.version = mesh->version();

@@ -25,6 +25,11 @@ vec3 shade(vec3 albedo, vec3 normal) {
   return albedo * (ambient + uSunColor * (sun * uSunStrength));
 }
 
+// Textures are premultiplied on upload: the colour before its alpha was multiplied in.
+vec3 straightColor(vec4 texel) {
+  return texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
+}
+
 // Far things fade toward the sky colour, which gives depth to the ridges.
 vec3 haze(vec3 color, vec3 worldPosition) {
   float d = distance(worldPosition, uCameraPosition);

@@ -8,8 +8,9 @@
 
 namespace engine::gl {
 
-/// GLSL (version 330 core) declaring the light uniforms and two functions:
-/// `vec3 shade(vec3 albedo, vec3 normal)` and `vec3 haze(vec3 color, vec3 worldPosition)`.
+/// GLSL (version 330 core) declaring the light uniforms and the functions
+/// `vec3 shade(vec3 albedo, vec3 normal)`, `vec3 haze(vec3 color, vec3 worldPosition)` and
+/// `vec3 straightColor(vec4 premultipliedTexel)`.
 extern const char* const kLightingGlsl;
 
 /// GLSL for vertex shaders of things lying on the ground (lines, ground meshes):

@@ -52,6 +52,12 @@ void compile(const Shader& shader, const std::string& program, const char* stage
 
 }  // namespace
 
+std::string glslSource(std::initializer_list<std::string_view> parts) {
+  std::string source = "#version 330 core\n";
+  for (std::string_view part : parts) source += part;
+  return source;
+}
+
 ShaderProgram::ShaderProgram(std::string name, std::string_view vertexSource, std::string_view fragmentSource)
     : name_(std::move(name)), program_(GlProgram::make()) {
   const Shader vertex(GL_VERTEX_SHADER);

@@ -6,11 +6,15 @@
 #include "engine/gl/GlObjects.h"
 #include "engine/math/MathTypes.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
 
 namespace engine::gl {
+
+/// A GLSL 3.30 core source from its parts, in order, after the version line.
+std::string glslSource(std::initializer_list<std::string_view> parts);
 
 /// A compiled and linked shader program.
 class ShaderProgram {

@@ -15,7 +15,7 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
@@ -109,21 +109,18 @@ void main() {
   Ground layer[LAYERS + 1];
   vec4 detail = vec4(0.5);
   // Sampler arrays are indexed with constants only, as GLSL 3.30 requires.
+#define SAMPLE_LAYER(i) layer[i] = sampleLayer(uTiling[i], uColor[i], uNormal[i], far); detail[i] = brightness(layer[i].color)
 #if LAYERS > 0
-  layer[0] = sampleLayer(uTiling[0], uColor[0], uNormal[0], far);
-  detail.r = brightness(layer[0].color);
+  SAMPLE_LAYER(0);
 #endif
 #if LAYERS > 1
-  layer[1] = sampleLayer(uTiling[1], uColor[1], uNormal[1], far);
-  detail.g = brightness(layer[1].color);
+  SAMPLE_LAYER(1);
 #endif
 #if LAYERS > 2
-  layer[2] = sampleLayer(uTiling[2], uColor[2], uNormal[2], far);
-  detail.b = brightness(layer[2].color);
+  SAMPLE_LAYER(2);
 #endif
 #if LAYERS > 3
-  layer[3] = sampleLayer(uTiling[3], uColor[3], uNormal[3], far);
-  detail.a = brightness(layer[3].color);
+  SAMPLE_LAYER(3);
 #endif
   vec4 weight = brokenUpWeights(w, detail);
   vec3 albedo = vec3(0.0);
@@ -152,7 +149,7 @@ void main() {
 )";
 
 std::string fragmentSource(int layers) {
-  return "#version 330 core\n#define LAYERS " + std::to_string(layers) + "\n" + kLightingGlsl + kFragmentShader;
+  return glslSource({"#define LAYERS " + std::to_string(layers) + "\n", kLightingGlsl, kFragmentShader});
 }
 
 }  // namespace
@@ -164,8 +161,8 @@ TerrainPass::TerrainPass(const Engine& engine, TextureCache& textures) : engine_
 const ShaderProgram& TerrainPass::programFor(int layers) {
   auto& program = programs_[std::size_t(layers)];
   if (!program) {
-    program = std::make_unique<ShaderProgram>("terrain with " + std::to_string(layers) + " layers", kVertexShader,
-                                              fragmentSource(layers));
+    program = std::make_unique<ShaderProgram>("terrain with " + std::to_string(layers) + " layers",
+                                              glslSource({kVertexShader}), fragmentSource(layers));
   }
   return *program;
 }
@@ -186,10 +183,8 @@ void TerrainPass::uploadGeometry(const TerrainData& data, GpuTerrain& gpu) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.name());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  vertexAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  vertexAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
   glBindVertexArray(0);
 }
 
@@ -232,10 +227,7 @@ void TerrainPass::uploadSplat(const TerrainData& data, GpuTerrain& gpu) {
   glBindTexture(GL_TEXTURE_2D, gpu.splat.name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  setLinearClampSampling();
 }
 
 TerrainPass::GpuTerrain& TerrainPass::copyOf(const std::shared_ptr<TerrainData>& data, DrawCounters& counters) {
