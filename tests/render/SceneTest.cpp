@@ -10,6 +10,8 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/terrain/Terrain.h"
 
+#include <algorithm>
+
 namespace engine::gl::testing {
 namespace {
 
@@ -132,6 +134,41 @@ TEST_F(SceneTest, RedLineShowsFromAboveAndHidesBehindARidge) {
   before.setActive(true);
   frame = stepAndRead();
   EXPECT_GT(countPixels(frame, isRed), 50);
+  if (HasFailure()) keep(frame);
+}
+
+TEST_F(SceneTest, TexturedLineRepeatsItsTextureAlongItsLength) {
+  // A dash texture: opaque on the first half of u, transparent on the second.
+  Texture dash = Texture::blank("test/dash", 8, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) std::fill_n(dash.pixel(x, y), 4, std::uint8_t(255));
+  dash.mipmaps = false;
+  addTerrain([](int, int) { return false; }, flat);
+  Camera& camera = lookDownAt({32, 0, 32}, 70);
+  Line& line = Line::create(*engine, "dashed", 2);
+  line.points()[0] = {32, 0, 4};
+  line.points()[1] = {32, 0, 60};
+  line.setWidth(6);
+  line.setColor(Color::fromBytes(230, 20, 20));
+  line.texture = &dash;
+  line.textureScale = 3;  // one dash and one gap every three widths: 18 pixels
+  line.draw3D();
+  const FramePixels frame = stepAndRead();
+
+  // Along the line's centre on screen: red dashes alternating with the snow between them.
+  const Vec3 from = camera.worldToScreenPoint({32, 0, 10}), to = camera.worldToScreenPoint({32, 0, 54});
+  int changes = 0, red = 0, samples = 0;
+  bool wasRed = false;
+  for (float t = 0; t <= 1; t += 0.005f, ++samples) {
+    const Vec3 p = from + (to - from) * t;
+    const bool isRedHere = isRed(rgb(frame, int(p.x), int(p.y)));
+    red += isRedHere ? 1 : 0;
+    if (t > 0 && isRedHere != wasRed) ++changes;
+    wasRed = isRedHere;
+  }
+  const float length = glm::length(Vec2(to - from));
+  EXPECT_NEAR(changes, 2 * length / 18, 3);   // a dash and a gap every 18 pixels
+  EXPECT_NEAR(float(red) / samples, 0.5f, 0.1f);
   if (HasFailure()) keep(frame);
 }
 
