@@ -8,6 +8,7 @@
 #include "bridge/ExceptionHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogRecorder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
@@ -62,29 +63,6 @@ inline std::string areaJson(const std::vector<TestEntryPoint>& entries = {}, con
   area.elevation = engine::base64Encode(engine::gzipCompress(grid));
   return engine::recordToJson(area);
 }
-
-/// Every log entry written while it lives.
-class LogRecorder {
- public:
-  LogRecorder()
-      : callback_([this](const engine::LogEntry& entry) {
-          const std::lock_guard lock(mutex_);
-          entries_.push_back(entry);
-        }) {}
-  /// The texts of the entries of one type.
-  std::vector<std::string> texts(engine::LogType type) const {
-    const std::lock_guard lock(mutex_);
-    std::vector<std::string> out;
-    for (const engine::LogEntry& entry : entries_)
-      if (entry.type == type) out.push_back(entry.text);
-    return out;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<engine::LogEntry> entries_;
-  engine::ScopedLogCallback callback_;
-};
 
 /// The map scene on a scripted host (see the file comment).
 class MapTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "bridge/FakeAppCommunicationServiceImpl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogRecorder.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
 #include "engine/terrain/TerrainData.h"
@@ -39,33 +40,6 @@ ElevationDataRo squareGrid(int side, Value value) {
     for (int c = 0; c < side; ++c) grid.metres.push_back(value(r, c));
   return grid;
 }
-
-/// Every log entry written while it lives.
-class LogRecorder {
- public:
-  LogRecorder()
-      : callback_([this](const engine::LogEntry& entry) {
-          const std::lock_guard lock(mutex_);
-          entries_.push_back(entry);
-        }) {}
-  /// The entries so far.
-  std::vector<engine::LogEntry> entries() const {
-    const std::lock_guard lock(mutex_);
-    return entries_;
-  }
-  /// The texts of the entries of one type.
-  std::vector<std::string> texts(engine::LogType type) const {
-    std::vector<std::string> out;
-    for (const engine::LogEntry& entry : entries())
-      if (entry.type == type) out.push_back(entry.text);
-    return out;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<engine::LogEntry> entries_;
-  engine::ScopedLogCallback callback_;
-};
 
 /// A headless engine with the host bridge component and the hub, boundary and scale unset.
 class HubTest : public ::testing::Test {
