@@ -91,7 +91,9 @@ std::string usageText() {
          "  --help                this text\n"
          "\n"
          "In the window: left drag moves, the wheel zooms, right drag turns, shift + right drag tilts,\n"
-         "Escape is the back key.\n";
+         "middle drag lifts; touches on a touch screen work as on a phone; Escape is the back key.\n"
+         "Without a window (--headless) every frame is drawn by Mesa's software renderer if no GPU is\n"
+         "there; only the last frame is drawn multisampled and written.\n";
 }
 
 ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultData) {
