@@ -27,7 +27,7 @@ struct FrameView {
   Mat4 projection{1.0f};      ///< camera to clip space
   Mat4 viewProjection{1.0f};  ///< world to clip space
   Vec3 cameraPosition{0};     ///< world position of the camera
-  Vec3 skyColor{0.6f};        ///< the camera's background colour (linear-looking RGB as given)
+  Vec3 skyColor{0.6f};        ///< the camera's background colour (RGB)
   float farPlane = 1000;      ///< far clip distance
   int screenWidth = 1;        ///< the engine's screen width in pixels (UI coordinates)
   int screenHeight = 1;       ///< the engine's screen height in pixels

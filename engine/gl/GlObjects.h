@@ -111,6 +111,14 @@ inline void setLinearClampSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+/// True when the current context renders on the CPU (Mesa's llvmpipe or softpipe, SwiftShader).
+inline bool isSoftwareRasterizer() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer != nullptr ? renderer : "";
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("SwiftShader") != std::string::npos;
+}
+
 using GlBuffer = GlObject<BufferKind>;              ///< owned buffer object
 using GlVertexArray = GlObject<VertexArrayKind>;    ///< owned vertex array object
 using GlTexture = GlObject<TextureKind>;            ///< owned texture object

@@ -2,6 +2,7 @@
 #include "engine/gl/Renderer.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/gl/CanvasPass.h"
 #include "engine/gl/LinePass.h"
 #include "engine/gl/MeshPass.h"
@@ -16,11 +17,7 @@ namespace engine::gl {
 
 Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options)
     : engine_(engine), target_(&target), options_(options) {
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string name = renderer ? renderer : "";
-  const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                        name.find("SwiftShader") != std::string::npos;
-  textures_.setMaxAnisotropy(software ? 1.0f : options_.maxAnisotropy);
+  textures_.setMaxAnisotropy(isSoftwareRasterizer() ? 1.0f : options_.maxAnisotropy);
   passes_.push_back(std::make_unique<TerrainPass>(engine, textures_));
   passes_.push_back(std::make_unique<MeshPass>(engine, textures_));
   passes_.push_back(std::make_unique<LinePass>(engine, textures_));
@@ -64,15 +61,7 @@ void Renderer::render() {
 
   counters_.drawCalls = 0;
   stats_.passTimes.clear();
-  for (const auto& pass : passes_) {
-    const auto passStart = std::chrono::steady_clock::now();
-    pass->draw(view, counters_);
-    if (options_.waitForGpu) {
-      glFinish();
-      stats_.passTimes.push_back({pass->name(), std::chrono::duration<double, std::milli>(
-                                                    std::chrono::steady_clock::now() - passStart).count()});
-    }
-  }
+  for (const auto& pass : passes_) drawPass(*pass, view);
   if (options_.presentEachFrame) target_->present();
   if (options_.waitForGpu) glFinish();
   textures_.endFrame();
@@ -84,6 +73,22 @@ void Renderer::render() {
   ++stats_.framesDrawn;
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Renderer::drawPass(RenderPass& pass, const FrameView& view) {
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    pass.draw(view, counters_);
+  } catch (const std::exception& error) {
+    const std::string text = std::string("the renderer's ") + pass.name() + " pass failed: " + error.what();
+    if (reportedFailures_.insert(text).second) Log::error(text);
+    glBindVertexArray(0);
+  }
+  if (options_.waitForGpu) {
+    glFinish();
+    stats_.passTimes.push_back(
+        {pass.name(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()});
+  }
 }
 
 void Renderer::sceneUnloading() {

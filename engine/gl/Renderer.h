@@ -10,6 +10,10 @@
 //
 // GPU copies of terrain, meshes, lines and textures are made once and refreshed only when their
 // data change (their version counters), so a still camera costs only the draw calls.
+//
+// A pass that fails (a font file FreeType cannot read, ...) ends only its own share of the
+// frame; the failure is logged as an error once per distinct text, and the next frame tries
+// again. The map's own exceptions are not the renderer's: drawing never runs map code.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -19,11 +23,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace engine::gl {
-
-class RenderPass;
 
 /// Time of one pass in a frame.
 struct PassTime {
@@ -105,8 +109,11 @@ class Renderer final : public EngineSystem {
   RendererOptions options_;
   TextureCache textures_;
   std::vector<std::unique_ptr<RenderPass>> passes_;
+  void drawPass(RenderPass& pass, const FrameView& view);
+
   RenderStats stats_;
   DrawCounters counters_;
+  std::set<std::string> reportedFailures_;
 };
 
 }  // namespace engine::gl

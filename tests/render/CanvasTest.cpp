@@ -148,6 +148,22 @@ TEST_F(CanvasTest, ClipMaskCutsItsDescendantsAndInactiveOnesAreNotDrawn) {
   EXPECT_TRUE(near(rgb(frame, 120, 100), kSky, 2));
 }
 
+TEST_F(CanvasTest, FailingCanvasIsReportedOnceAndTheFrameGoesOn) {
+  std::vector<std::string> errors;
+  ScopedLogCallback log([&](const LogEntry& entry) {
+    if (entry.type == LogType::Error) errors.push_back(entry.text);
+  });
+  image(*canvas, "Green", {40, 60}, {20, 20}, Color::fromBytes(0, 255, 0));
+  text({100, 60}, "label", 14).setFontName("NoSuchFont");
+
+  FramePixels frame;
+  for (int i = 0; i < 3; ++i) frame = stepAndRead();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("canvases pass failed"), std::string::npos) << errors[0];
+  EXPECT_TRUE(renderer->stats().drewFrame);
+  EXPECT_TRUE(near(rgb(frame, 5, 5), kSky, 1));  // the frame itself was drawn
+}
+
 TEST_F(CanvasTest, TextureIsUploadedOnceAndAgainOnlyAfterItChanged) {
   auto picture = std::make_shared<Texture>(Texture::blank("picture", 4, 4));
   for (int y = 0; y < 4; ++y)
