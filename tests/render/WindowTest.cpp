@@ -3,7 +3,9 @@
 #include "RenderFixture.h"
 
 #include "engine/core/SceneObject.h"
+#include "apps/skimap/SdlEvents.h"
 #include "engine/gl/SdlWindow.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -57,6 +59,65 @@ TEST(WindowTest, WindowAndOffscreenTargetShowTheSameFrame) {
   }
   EXPECT_TRUE(near(rgb(inWindow, 80, 60), {20, 200, 60}, 2));
   EXPECT_TRUE(near(rgb(inWindow, 5, 5), {90, 140, 200}, 2));
+}
+
+TEST(WindowTest, WindowEventsBecomeTheEnginesInputAndFocus) {
+  HeadlessContext& headless = sharedContext();
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  {
+    SdlWindow window({.title = "skimap test", .width = 160, .height = 120, .samples = 0, .vsync = false});
+    Engine engine({.screenWidth = 160, .screenHeight = 120, .dpi = 160, .clock = std::make_shared<ManualClock>()});
+    Input& input = installUi(engine).input;
+    skimap::SdlEvents events(window.handle(), engine, input);
+    const auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    const auto frame = [&] {
+      const bool open = events.pump();
+      engine.step(1.0 / 60);
+      return open;
+    };
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 40;
+    motion.motion.y = 20;  // window rows count from the top
+    push(motion);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 987654321;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.25f;
+    push(finger);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    push(key);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(input.mouse().position, (Vec2{40, 99}));
+    ASSERT_EQ(input.touches().size(), 1u);
+    EXPECT_EQ(input.touches()[0].id, 0);  // SDL's finger ids become small touch ids
+    EXPECT_EQ(input.touches()[0].position, (Vec2{40, 90}));
+    EXPECT_EQ(input.touches()[0].phase, PointerPhase::Began);
+    EXPECT_TRUE(input.backKeyDown());
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    focus.window.windowID = SDL_GetWindowID(window.handle());
+    push(focus);
+    ASSERT_TRUE(frame());
+    EXPECT_FALSE(engine.hasFocus());
+    EXPECT_TRUE(input.touches().empty() || input.touches()[0].lifted());  // focus loss lifts the finger
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(focus);
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(engine.hasFocus());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(frame());
+  }
+  headless.makeCurrent();
 }
 
 }  // namespace
