@@ -1,6 +1,7 @@
 // An OpenGL 3.3 core context without any window, through EGL: Mesa's surfaceless platform
 // first (no display server, no GPU needed: llvmpipe renders in software), then the default
-// EGL display with a 1 x 1 pbuffer. Rendering goes into an OffscreenTarget.
+// EGL display with a 1 x 1 pbuffer. Rendering goes into an OffscreenTarget. EGL displays are
+// shared by the whole process, so keep one headless context at a time.
 #pragma once
 
 #include <epoxy/egl.h>
