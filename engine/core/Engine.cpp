@@ -66,13 +66,13 @@ Engine::~Engine() {
 void Engine::step(double dt) {
   inFrame_ = true;
   advanceClocks(dt);
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i) runSystem(*systems_[i], "beginFrame", &EngineSystem::beginFrame);
   runStarts();
   runUpdates(Component::kUpdate);
   tasks_->runDue();
   delayed_->runDue();
   runUpdates(Component::kLateUpdate);
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
+  for (std::size_t i = 0; i < systems_.size(); ++i) runSystem(*systems_[i], "render", &EngineSystem::render);
   tasks_->runEndOfFrame();
   destroyPending();
   if (pendingLoad_ >= 0) {
@@ -80,6 +80,14 @@ void Engine::step(double dt) {
     loadScene(index);
   }
   inFrame_ = false;
+}
+
+void Engine::runSystem(EngineSystem& system, const char* stage, void (EngineSystem::*hook)()) {
+  try {
+    (system.*hook)();
+  } catch (...) {
+    reportException(demangledTypeName(typeid(system)) + "." + stage);
+  }
 }
 
 void Engine::advanceClocks(double dt) {

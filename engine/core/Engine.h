@@ -228,6 +228,7 @@ class Engine {
   friend class Component;
 
   static std::string objectPath(const Component& component);
+  void runSystem(EngineSystem& system, const char* stage, void (EngineSystem::*hook)());
   void advanceClocks(double dt);
   void runStarts();
   void runUpdates(unsigned hook);

@@ -160,6 +160,21 @@ TEST_F(LifecycleTest, ExceptionEndsOnlyItsUnitAndIsLoggedOnce) {
   EXPECT_EQ(log.count(LogType::Exception), 3);
 }
 
+TEST_F(LifecycleTest, ExceptionInASystemEndsOnlyThatStageOfTheFrame) {
+  class FailingSystem : public EngineSystem {
+   public:
+    void render() override { throw std::runtime_error("no context"); }
+  };
+  CapturedLog log;
+  engine.addSystem<FailingSystem>();
+  engine.createObject("a").addComponent<Recorder>("A");
+  take();
+  engine.step(0.016);
+  engine.step(0.016);
+  EXPECT_EQ(take(), (Strings{"A.start", "A.update", "A.late", "A.update", "A.late"}));
+  EXPECT_EQ(log.count(LogType::Exception), 2) << "logged once per frame it failed in";
+}
+
 TEST_F(LifecycleTest, FocusReachesActiveComponents) {
   engine.createObject("a").addComponent<Recorder>("A");
   take();
