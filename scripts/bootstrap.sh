@@ -10,4 +10,4 @@ if [ -z "${missing// /}" ]; then exit 0; fi
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
 echo "installing:$missing" >&2
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $packages
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $packages
