@@ -1,6 +1,5 @@
 // The hub's lifecycle: creation, waiting for the first area, the takeover, the loading state,
-// the end of the content build, focus, the polling task, the reload, the per-frame work, the
-// forwarding to other components and the host commands.
+// the end of the content build, focus, the polling task, the reload and the per-frame work.
 //
 // Start reading at lateUpdate (the wait) and onApplicationFocus (the takeover and polling).
 #include "terrain/CreateTerrain.h"
@@ -21,8 +20,6 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Text.h"
-#include "records/AreaValueSets.h"
-#include "records/CommandRo.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -377,68 +374,5 @@ bool CreateTerrain::DoAreaCheck() {
 void CreateTerrain::DoCommandCheck() { DoCommandExecution(appCommunication->GetAndClearCommandJson()); }
 
 void CreateTerrain::ReloadMap() { engine().reloadScene(); }
-
-// ---- forwarding ------------------------------------------------------------------------
-
-engine::Color CreateTerrain::GetColourForRating(std::int32_t rating) const {
-  switch (rating) {
-    case SlopeRating::Blue: return bluePisteColor;
-    case SlopeRating::Red: return redPisteColor;
-    case SlopeRating::Black: return blackPisteColor;
-    case SlopeRating::Route: return routePisteColor;
-    default: return greenPisteColor;
-  }
-}
-
-// The label layer's forwarders: a scene without the label layer has nothing to hand over.
-
-void CreateTerrain::createPistePlates(std::vector<std::shared_ptr<Slope>>&) {}
-
-void CreateTerrain::createLiftPlates(std::vector<std::shared_ptr<Lift>>&) {}
-
-void CreateTerrain::createCityLabels(std::vector<std::shared_ptr<SettlementArea>>&) {}
-
-void CreateTerrain::createPeakLabels(std::vector<MountainPeakRo>&) {}
-
-void CreateTerrain::createPOIs(std::vector<POIRo>&) {}
-
-engine::SceneObject* CreateTerrain::GetLiftLabelGoByID(const std::string&) { return nullptr; }
-
-void CreateTerrain::SetCappingDistance() {}
-
-void CreateTerrain::SetLiftStates(const std::string&) {}
-
-void CreateTerrain::LogIt(const std::string& logMessage) { appCommunication->log(logMessage); }
-
-// ---- host commands ---------------------------------------------------------------------
-
-void CreateTerrain::DoCommandExecution(const std::optional<std::string>& commandJson) {
-  if (!commandJson || commandJson->empty()) return;
-  const std::optional<CommandRo> parsed = engine::parseRecord<std::optional<CommandRo>>(*commandJson);
-  if (!parsed || loadingInProgress.load()) return;
-  const CommandRo& command = *parsed;
-  if (command.command == "pause") {
-    setActive(cameraGO, false);
-  } else if (command.command == "resume") {
-    setActive(cameraGO, true);
-  } else if (command.command == "jumpToLift") {
-    JumpToLift(command.data1);
-  } else if (command.command == "jumpToEntryPoint") {
-    JumpToEntryPoint(command.data1);
-  }
-}
-
-// The camera flights and highlights of the jump commands come with the fly-to and
-// highlighting components; until then the commands find nothing to move.
-
-void CreateTerrain::JumpToLift(const std::string&) {}
-
-void CreateTerrain::JumpToEntryPoint(const std::string&) {}
-
-void CreateTerrain::HiliteEntryPointForLift(const std::string&) {}
-
-float CreateTerrain::GetEntryPointHLRadius() {
-  return static_cast<float>(appCommunication->GetEntryPointHLRadius()) * OneHeightMeter;
-}
 
 }  // namespace skimap

@@ -4,7 +4,9 @@
 //
 // The implementation is spread over files by topic:
 //   CreateTerrain.cpp            lifecycle: creation, waiting, takeover, loading state, polling,
-//                                reload, focus, per-frame work, forwarding to other components
+//                                reload, focus, per-frame work
+//   CreateTerrainForwarding.cpp  forwarding to the label layer and the other components
+//   CreateTerrainCommands.cpp    the host commands
 //   CreateTerrainElevation.cpp   the elevation payload and the terrain heightmap
 //   CreateTerrainMapping.cpp     latitude/longitude <-> world <-> screen conversions
 //

@@ -1,0 +1,47 @@
+// The hub's execution of host commands: the command text parsed, dropped during a load, and
+// dispatched to the camera pause and resume and the jumps to lifts and entry points.
+#include "bridge/AppCommunicationService.h"
+#include "engine/core/SceneObject.h"
+#include "engine/io/JsonRecord.h"
+#include "records/CommandRo.h"
+#include "terrain/CreateTerrain.h"
+
+namespace skimap {
+namespace {
+
+void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (engine::SceneObject* o = object.get()) o->setActive(active);
+}
+
+}  // namespace
+
+void CreateTerrain::DoCommandExecution(const std::optional<std::string>& commandJson) {
+  if (!commandJson || commandJson->empty()) return;
+  const std::optional<CommandRo> parsed = engine::parseRecord<std::optional<CommandRo>>(*commandJson);
+  if (!parsed || loadingInProgress.load()) return;
+  const CommandRo& command = *parsed;
+  if (command.command == "pause") {
+    setActive(cameraGO, false);
+  } else if (command.command == "resume") {
+    setActive(cameraGO, true);
+  } else if (command.command == "jumpToLift") {
+    JumpToLift(command.data1);
+  } else if (command.command == "jumpToEntryPoint") {
+    JumpToEntryPoint(command.data1);
+  }
+}
+
+// The camera flights and highlights of the jump commands come with the fly-to and
+// highlighting components; until then the commands find nothing to move.
+
+void CreateTerrain::JumpToLift(const std::string&) {}
+
+void CreateTerrain::JumpToEntryPoint(const std::string&) {}
+
+void CreateTerrain::HiliteEntryPointForLift(const std::string&) {}
+
+float CreateTerrain::GetEntryPointHLRadius() {
+  return static_cast<float>(appCommunication->GetEntryPointHLRadius()) * OneHeightMeter;
+}
+
+}  // namespace skimap
