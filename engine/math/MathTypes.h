@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -73,6 +74,12 @@ struct Ray {
 
   /// The point at a distance along the ray.
   Vec3 getPoint(float distance) const { return origin + direction * distance; }
+  /// True when origin and direction are finite numbers; a ray made from broken input (NaN,
+  /// infinity) is not, and hits nothing.
+  bool isFinite() const {
+    return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
+           std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z);
+  }
 };
 
 /// Plane n·x + d = 0 with unit normal n.

@@ -72,6 +72,7 @@ void PhysicsWorld::remove(Collider& collider) { std::erase(colliders_, &collider
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask) const {
   std::vector<RaycastHit> hits;
+  if (!ray.isFinite()) return hits;
   for (Collider* collider : colliders_) {
     if (!collider->isActiveAndEnabled()) continue;
     if (!(layerMask & (1u << collider->sceneObject().layer()))) continue;
@@ -83,6 +84,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistan
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) const {
   std::optional<RaycastHit> best;
+  if (!ray.isFinite()) return best;
   for (Collider* collider : colliders_) {
     if (!collider->isActiveAndEnabled()) continue;
     if (!(layerMask & (1u << collider->sceneObject().layer()))) continue;

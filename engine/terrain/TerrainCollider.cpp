@@ -124,6 +124,8 @@ std::optional<std::pair<float, Vec3>> verticalCast(const TerrainData& data, cons
 
 std::optional<std::pair<float, Vec3>> raycastHeightfield(const TerrainData& data, const Ray& localRay,
                                                          float maxDistance) {
+  // NaN fails every bounds test below and would become a wild cell index.
+  if (!localRay.isFinite() || std::isnan(maxDistance)) return std::nullopt;
   if (localRay.direction.x == 0 && localRay.direction.z == 0) return verticalCast(data, localRay, maxDistance);
   const int cells = data.heightmapResolution() - 1;
   const Vec2 spacing = data.sampleSpacing();

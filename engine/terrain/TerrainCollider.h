@@ -35,7 +35,8 @@ class TerrainCollider : public Collider {
 };
 
 /// Nearest hit of a ray given in the terrain's local coordinates with the drawn surface:
-/// the distance along the ray and the hit triangle's normal. Used by TerrainCollider.
+/// the distance along the ray and the hit triangle's normal; a ray that is not finite, or a
+/// NaN reach, hits nothing. Used by TerrainCollider.
 std::optional<std::pair<float, Vec3>> raycastHeightfield(const TerrainData& data, const Ray& localRay,
                                                          float maxDistance);
 

@@ -15,6 +15,10 @@ std::string blockText(int a, int b, int countA, int countB) {
          std::to_string(countB);
 }
 
+// A grid coordinate clamped onto [0, cells]; NaN (a position computed from a broken input)
+// counts as 0, so that no lookup ever converts it to an index.
+float clampToGrid(float g, float cells) { return g > 0 ? std::min(g, cells) : 0.0f; }
+
 }  // namespace
 
 // A local point resolved to its cell, its fractional position inside it and the cell's
@@ -107,8 +111,8 @@ TerrainData::CellPoint TerrainData::locate(float x, float z) const {
   // Positions are clamped onto the terrain; the last sample row belongs to the last cell.
   const Vec2 spacing = sampleSpacing();
   const int cells = resolution_ - 1;
-  const float gx = std::clamp(x / spacing.x, 0.0f, float(cells));
-  const float gz = std::clamp(z / spacing.y, 0.0f, float(cells));
+  const float gx = clampToGrid(x / spacing.x, float(cells));
+  const float gz = clampToGrid(z / spacing.y, float(cells));
   CellPoint p;
   p.ix = std::min(int(gx), cells - 1);
   p.iz = std::min(int(gz), cells - 1);

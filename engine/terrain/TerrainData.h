@@ -87,7 +87,8 @@ class TerrainData {
   std::span<const float> samples() const { return heights_; }
 
   /// Height in world units of the drawn surface at local (x, z), interpolated on the cell's
-  /// triangle; positions outside the terrain are clamped onto its edge.
+  /// triangle; positions outside the terrain are clamped onto its edge, and a NaN coordinate
+  /// counts as 0 (this and the normals below never read outside the grid).
   float interpolatedHeight(float x, float z) const;
   /// Unit normal of the drawn triangle at local (x, z) (flat across each triangle).
   Vec3 surfaceNormal(float x, float z) const;

@@ -51,11 +51,16 @@ std::optional<std::filesystem::path> firstMatch(const std::filesystem::path& fol
   return first;
 }
 
-// The file's text, or the empty text and the error line when no file matches.
+// The file's text, or the empty text and the error line when no file matches; a second line
+// names the folder actually searched, so that a desktop user sees where the file belongs.
 std::string fileOrLogError(const std::string& fileName, const std::string& missingLine) {
-  const auto path = firstMatch(FakeDataSource::folder(), fileName);
+  const std::filesystem::path folder = FakeDataSource::folder();
+  const auto path = firstMatch(folder, fileName);
   if (!path) {
     engine::Log::error(missingLine);
+    std::error_code error;
+    const std::filesystem::path shown = std::filesystem::absolute(folder, error);
+    engine::Log::info("searched " + (error ? folder : shown).lexically_normal().string() + " for " + fileName);
     return {};
   }
   return readWholeFile(*path);

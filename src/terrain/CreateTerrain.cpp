@@ -20,8 +20,10 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Text.h"
+#include "terrain/AreaBoundary.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -186,8 +188,12 @@ void CreateTerrain::loadTerrainTextures() {
 
 void CreateTerrain::UpdateTerrainFromElevation(const std::optional<std::string>& areaData) {
   if (!areaData || areaData->empty()) return;
-  std::optional<AreaRo> parsed = engine::tryParseRecord<AreaRo>(*areaData);
+  std::optional<AreaRo> parsed = parseAreaText(*areaData);
   if (!parsed) return;
+  if (const std::optional<std::string> problem = boundaryProblem(parsed->boundary)) {
+    engine::Log::error(*problem);
+    return;
+  }
   area = std::make_shared<AreaRo>(std::move(*parsed));
   areaName = area->name;
   topLat = static_cast<float>(area->boundary.topLat);
@@ -205,6 +211,21 @@ void CreateTerrain::UpdateTerrainFromElevation(const std::optional<std::string>&
   applyStartView();
   if (engine::SceneObject* doomed = engine().findWithTag("DeleteAtStart")) doomed->setActive(false);
   nextFrameSlopeAndLiftUpdate();
+}
+
+std::optional<AreaRo> CreateTerrain::parseAreaText(const std::string& areaData) {
+  try {
+    return engine::parseRecord<AreaRo>(areaData);
+  } catch (const engine::JsonError& error) {
+    // The map goes on waiting for a better text; the reason is logged once per text, so that
+    // a restarted scene given the same text again does not repeat it.
+    const std::size_t digest = std::hash<std::string>{}(areaData);
+    if (digest != lastUnparsedAreaDigest) {
+      lastUnparsedAreaDigest = digest;
+      engine::Log::error(std::string("area JSON not taken over: ") + error.what());
+    }
+    return std::nullopt;
+  }
 }
 
 CreateTerrain::StartViewChoice CreateTerrain::StartView() const {

@@ -70,6 +70,9 @@ class CreateTerrain : public engine::Component {
 
   /// The hub of the current scene, set when it is created.
   static inline CreateTerrain* Instance = nullptr;
+  /// Digest of the last area text whose parse error was logged; kept across scene reloads so
+  /// that one broken text is explained once, not at every restart.
+  static inline std::size_t lastUnparsedAreaDigest = 0;
 
   /// Height above the terrain at which lift lines are laid, world units.
   static constexpr float LineToFloor_Lifts = 0.2f;
@@ -301,6 +304,7 @@ class CreateTerrain : public engine::Component {
   engine::Task PollForAreaOrCommandChange();
   engine::Task RunContentBuildAtEndOfFrame();
   void takeOverFirstArea(const std::optional<std::string>& areaData);
+  static std::optional<AreaRo> parseAreaText(const std::string& areaData);
   void applyStartView();
   void redrawLines();
   void destroyAllLines();

@@ -1,13 +1,26 @@
 // The hub's execution of host commands: the command text parsed, dropped during a load, and
 // dispatched to the camera pause and resume and the jumps to lifts and entry points.
 #include "bridge/AppCommunicationService.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/JsonRecord.h"
 #include "records/CommandRo.h"
 #include "terrain/CreateTerrain.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace skimap {
 namespace {
+
+// Every command name the host may send; a name outside the list is a typo or a newer host.
+constexpr std::array<std::string_view, 7> kCommandNames = {"jumpToFriend", "jumpToSlope", "jumpToLift", "jumpToPoi",
+                                                           "pause",        "resume",      "jumpToEntryPoint"};
+
+bool isKnownCommand(std::string_view name) {
+  return std::find(kCommandNames.begin(), kCommandNames.end(), name) != kCommandNames.end();
+}
 
 void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (engine::SceneObject* o = object.get()) o->setActive(active);
@@ -18,8 +31,13 @@ void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 void CreateTerrain::DoCommandExecution(const std::optional<std::string>& commandJson) {
   if (!commandJson || commandJson->empty()) return;
   const std::optional<CommandRo> parsed = engine::parseRecord<std::optional<CommandRo>>(*commandJson);
-  if (!parsed || loadingInProgress.load()) return;
+  if (!parsed) {
+    engine::Log::warning("command ignored: the command text is null");
+    return;
+  }
+  if (loadingInProgress.load()) return;
   const CommandRo& command = *parsed;
+  if (!isKnownCommand(command.command)) engine::Log::warning("unknown command \"" + command.command + "\" ignored");
   if (command.command == "pause") {
     setActive(cameraGO, false);
   } else if (command.command == "resume") {

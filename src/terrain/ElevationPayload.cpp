@@ -281,14 +281,16 @@ std::string_view trimWhiteSpace(std::string_view text) {
 }
 
 bool isBase64Shaped(std::string_view text) {
-  if (text.size() % 4 != 0) return false;
+  if (text.empty() || text.size() % 4 != 0) return false;
   std::size_t padding = 0;
   while (padding < text.size() && padding < 3 && text[text.size() - 1 - padding] == '=') ++padding;
   return std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(padding), isBase64Character);
 }
 
 std::optional<std::vector<std::uint8_t>> unpackElevationPayload(std::string_view base64) {
-  if (base64.size() % 4 != 0) return std::nullopt;
+  // An empty text carries no payload at all: it is not Base64 here, rather than a gzip
+  // member of no bytes.
+  if (base64.empty() || base64.size() % 4 != 0) return std::nullopt;
   std::vector<std::uint8_t> packed;
   try {
     packed = engine::base64Decode(base64);

@@ -19,7 +19,8 @@ namespace skimap {
 std::string_view trimWhiteSpace(std::string_view text);
 
 /// True when the text can be padded Base64: a length that is a multiple of 4, characters of
-/// the standard alphabet, and at most three "=" at the very end. The empty text passes.
+/// the standard alphabet, and at most three "=" at the very end. The empty text fails: it
+/// holds no payload.
 bool isBase64Shaped(std::string_view text);
 
 /// Base64 text to the bytes of the one gzip member it carries, inflated (at most

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace engine {
@@ -106,6 +107,25 @@ TEST_F(TerrainColliderTest, RaysMissOffTheTerrainBelowItAndOnOtherLayers) {
   EXPECT_FALSE(engine().physics().raycast(down, 20000, engine().layers().mask({"DraggableSurface"})));
   engine().findObjectOfType<TerrainCollider>()->setEnabled(false);
   EXPECT_FALSE(cast(down));
+}
+
+TEST_F(TerrainColliderTest, RaysOfBrokenNumbersHitNothingAndReadNothingOutsideTheGrid) {
+  // A boundary without extent makes NaN positions; NaN fails every bounds test, so the cast
+  // must refuse such rays before any of them becomes a cell index.
+  const TerrainData& data = *addTerrain(hills()).terrainData();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const Ray rays[] = {
+      {{kNaN, 100, 10}, {0, -1, 0}},  {{10, 100, kNaN}, {0, -1, 0}},     {{10, kNaN, 10}, {0, -1, 0}},
+      {{kInf, 100, 10}, {0, -1, 0}},  {{10, 100, -kInf}, {0, -1, 0}},    {{10, 100, 10}, {kNaN, -1, 0}},
+      {{10, 100, 10}, {0, kNaN, 0}},  {{-kInf, 30, 10}, {1, 0, 0}},      {{kNaN, 30, kNaN}, {0.6f, -0.8f, 0}},
+  };
+  for (const Ray& ray : rays) {
+    EXPECT_FALSE(cast(ray)) << ray.origin.x << ", " << ray.origin.y << ", " << ray.origin.z;
+    EXPECT_FALSE(raycastHeightfield(data, ray, 20000));
+    EXPECT_TRUE(engine().physics().raycastAll(ray, 20000, ~0u).empty());
+  }
+  EXPECT_FALSE(raycastHeightfield(data, {{10, 100, 10}, {0, -1, 0}}, kNaN));
 }
 
 TEST_F(TerrainColliderTest, SlantedRaysHitTheNearestDrawnTriangle) {

@@ -82,6 +82,21 @@ TEST(TerrainData, InterpolationFollowsTheTrianglesOfTheDiagonalAD) {
   }
 }
 
+TEST(TerrainData, LookupsOfBrokenNumbersStayOnTheGrid) {
+  // NaN counts as 0; infinities clamp onto the edge like any far position.
+  const auto data = makeTerrain(5, {40, 120, 40}, [](int ix, int iz) { return float(ix * 5 + iz) / 24.0f; });
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  EXPECT_FLOAT_EQ(data->interpolatedHeight(kNaN, kNaN), data->height(0, 0));
+  EXPECT_FLOAT_EQ(data->interpolatedHeight(kNaN, 40), data->height(0, 4));
+  EXPECT_FLOAT_EQ(data->interpolatedHeight(kInf, -kInf), data->height(4, 0));
+  EXPECT_FLOAT_EQ(data->interpolatedHeight(1e30f, 1e30f), data->height(4, 4));
+  for (const float x : {kNaN, kInf, -kInf}) {
+    const Vec3 flat = data->surfaceNormal(x, x), smooth = data->interpolatedNormal(x, 20);
+    EXPECT_TRUE(std::isfinite(flat.y) && std::isfinite(smooth.y)) << x;
+  }
+}
+
 TEST(TerrainData, EmittedTrianglesAreTheInterpolatedSurfaceAndFaceUp) {
   const int r = 9;
   const auto data = makeTerrain(r, {32, 50, 24}, [](int ix, int iz) {

@@ -301,10 +301,10 @@ TEST_F(MapTest, AnAreaIgnoredAtTakeoverIsReplacedWhenTheHostChangesItsHash) {
   EXPECT_EQ(hub().areaName, "Testalp");
 }
 
-TEST_F(MapTest, AnAreaWithoutElevationRestartsTheMapOnceAndQuitsWhenItFailsAgain) {
+TEST_F(MapTest, AnElevationThatLooksLikeBase64ButDoesNotDecodeRestartsTheMapOnceAndQuitsWhenItFailsAgain) {
   loadMap();
   AreaRo area = engine::parseRecord<AreaRo>(areaJson());
-  area.elevation.clear();  // no payload: the decoder raises
+  area.elevation = "QUJD";  // Base64 of "ABC", no gzip member: the decoder raises
   host_->areaJson = engine::recordToJson(area);
   step(1);
   ASSERT_EQ(host_->reportsOf("mapCrashed").size(), 1u);

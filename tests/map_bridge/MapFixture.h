@@ -72,6 +72,7 @@ class MapTest : public ::testing::Test {
     engine::installUi(engine_);
     host_->localizedStrings = englishStringsJson();
     ExceptionHandler::restartCount = 0;
+    CreateTerrain::lastUnparsedAreaDigest = 0;
     AppCommunication::Lift_States_Msg.clear();
     AppCommunication::useService(host_);
   }

@@ -72,6 +72,11 @@ TEST_P(MissingFileTest, AnswersTheEmptyTextAndLogsTheError) {
   LogRecorder log;
   EXPECT_EQ((bridge_.*GetParam().pull)(), "");
   EXPECT_THAT(log.texts(engine::LogType::Error), ElementsAre(GetParam().logLine));
+  // The second line names the folder searched, absolute, and the file looked for.
+  const std::vector<std::string> info = log.texts(engine::LogType::Log);
+  ASSERT_EQ(info.size(), 1u);
+  const std::string folder = std::filesystem::absolute(FakeDataSource::folder()).lexically_normal().string();
+  EXPECT_EQ(info[0].rfind("searched " + folder + " for ", 0), 0u) << info[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,6 +46,7 @@ TEST_F(DecompressTest, TextThatIsNotBase64GivesNullAndTheTwoLogLines) {
       "QU=D",                   // padding before the end
       "QUJD====",               // more than three "="
       "not base64 at all!",
+      "",                       // no payload at all (white space only, once the ends are trimmed)
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 40));
@@ -61,7 +62,6 @@ TEST_F(DecompressTest, TextThatIsNotBase64GivesNullAndTheTwoLogLines) {
 
 TEST_F(DecompressTest, APayloadThatPassesTheTestButDoesNotDecodeRaises) {
   EXPECT_THROW(hub().decompress("QQ=="), engine::GzipError);  // too short for a gzip member
-  EXPECT_THROW(hub().decompress(""), engine::GzipError);      // a missing payload
   EXPECT_THROW(hub().decompress("QUJD"), engine::GzipError);  // "ABC"
   EXPECT_THROW(hub().decompress("Q==="), engine::Base64Error);
   const std::vector<std::uint8_t> member = engine::gzipCompress(gridJson(1, 1, {5}));
