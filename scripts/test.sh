@@ -2,6 +2,7 @@
 # Installs what is missing, builds and runs every test.
 #   scripts/test.sh            plain build in build/
 #   SANITIZE=1 scripts/test.sh address + undefined-behaviour sanitizers in build-asan/
+# Warnings are errors here (SKIMAP_WERROR), unlike in a user's own build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
@@ -14,6 +15,6 @@ else
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 jobs=$(nproc)
-cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}"
+cmake -S "$root" -B "$dir" -G Ninja -DSKIMAP_WERROR=ON "${flags[@]}"
 cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
