@@ -3,7 +3,7 @@
 // for the window and the headless run; only the clock and the render target differ.
 #pragma once
 
-#include "apps/skimap/Attribution.h"
+#include "capi/Attribution.h"
 #include "apps/skimap/ViewerOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/Renderer.h"

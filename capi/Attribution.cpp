@@ -1,5 +1,5 @@
 // The credit canvas.
-#include "apps/skimap/Attribution.h"
+#include "capi/Attribution.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
