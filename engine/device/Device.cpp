@@ -27,18 +27,6 @@ const char* platformName(Platform platform) {
   return "Other";
 }
 
-Platform buildPlatform() {
-#if defined(_WIN32)
-  return Platform::WindowsEditor;
-#elif defined(__APPLE__)
-  return Platform::OSXEditor;
-#elif defined(__linux__)
-  return Platform::LinuxEditor;
-#else
-  return Platform::Other;
-#endif
-}
-
 void Device::setScreen(int width, int height, float dpi) {
   Screen& screen = engine_.screen();
   screen.width = width;

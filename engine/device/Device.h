@@ -5,8 +5,8 @@
 //
 //   - screen: width, height and dpi are the engine's screen (setScreen changes it; canvases
 //     follow from the next frame);
-//   - platform: the running platform, set by the app (by default the desktop development run of
-//     the system the code was built for);
+//   - platform: the running platform, set by the app (by default the process's platform: the
+//     one the code was built for, unless the host declared another, see setProcessPlatform);
 //   - full-screen flag;
 //   - compass: enabled flag (the map switches it on) and the headings the host reports;
 //   - gyroscope: whether the device has one, its enabled flag and attitude;
@@ -17,9 +17,11 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/device/Platform.h"
 #include "engine/math/MathTypes.h"
 #include "engine/resources/Texture.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,24 +29,6 @@
 #include <vector>
 
 namespace engine {
-
-/// The platform the map runs on.
-enum class Platform {
-  WindowsEditor,  ///< desktop development run on Windows
-  OSXEditor,      ///< desktop development run on macOS
-  LinuxEditor,    ///< desktop development run on Linux
-  WindowsPlayer,  ///< a desktop build on Windows
-  OSXPlayer,      ///< a desktop build on macOS
-  LinuxPlayer,    ///< a desktop build on Linux
-  Android,        ///< an Android phone or tablet
-  IPhonePlayer,   ///< an iPhone or iPad
-  Other,          ///< anything else
-};
-
-/// Name of a platform ("Android", "LinuxEditor", ...).
-const char* platformName(Platform platform);
-/// The desktop development run of the system this code was built for.
-Platform buildPlatform();
 
 /// Compass readings.
 struct CompassState {
@@ -142,6 +126,12 @@ class Device final : public EngineSystem {
   Platform platform() const { return platform_; }
   /// Sets the running platform (the app does this at start).
   void setPlatform(Platform platform) { platform_ = platform; }
+  /// The platform that devices made from now on start with: buildPlatform() unless the host
+  /// declared another.
+  static Platform processPlatform() { return processPlatform_.load(); }
+  /// The host declares the process's platform (handing the map a Java VM declares Android);
+  /// devices made afterwards start with it. Safe from any thread.
+  static void setProcessPlatform(Platform platform) { processPlatform_.store(platform); }
   /// True for the desktop development runs.
   bool isEditor() const;
   /// True for Android and iPhone.
@@ -195,7 +185,8 @@ class Device final : public EngineSystem {
 
  private:
   Engine& engine_;
-  Platform platform_ = buildPlatform();
+  static inline std::atomic<Platform> processPlatform_{buildPlatform()};
+  Platform platform_ = processPlatform();
   bool fullScreen_ = false;
   CompassState compass_;
   GyroscopeState gyro_;

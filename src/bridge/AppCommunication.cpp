@@ -77,7 +77,7 @@ class MissingHostBridge final : public AppCommunicationService {
 
 engine::Platform runningPlatform(const engine::Engine& engine) {
   const engine::Device* device = engine.system<engine::Device>();
-  return device ? device->platform() : engine::buildPlatform();
+  return device ? device->platform() : engine::Device::processPlatform();
 }
 
 std::shared_ptr<AppCommunicationService> makeMissingHostBridge(std::string reason) {

@@ -3,6 +3,7 @@
 
 #include "bridge/AppCommunication.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "jni/AndroidAppCommunicationServiceImpl.h"
 
 #include <exception>
@@ -14,6 +15,8 @@ void installJavaVM(JavaVM& vm) {
   // The bridge is made here, on the host's thread, so that it finds the host class.
   std::shared_ptr<AppCommunicationService> bridge = std::make_shared<AndroidAppCommunicationServiceImpl>(vm);
   AppCommunication::setProductionFactory([bridge] { return bridge; });
+  // A map handed a Java VM runs inside an Android app, whatever system the library was built for.
+  engine::Device::setProcessPlatform(engine::Platform::Android);
 }
 
 }  // namespace skimap::jni

@@ -18,8 +18,8 @@
 
 namespace skimap::jni {
 
-/// Installs the production host bridge over the JVM (see the file comment). Installing again
-/// has no effect once the map has created its bridge.
+/// Installs the production host bridge over the JVM (see the file comment) and declares the
+/// process's platform Android. Installing again has no effect once the map has created its bridge.
 void installJavaVM(JavaVM& vm);
 
 }  // namespace skimap::jni

@@ -80,7 +80,10 @@ class JavaHostBridgeTest : public ::testing::Test {
     resetHolder();
     takeJvmOutput();
   }
-  ~JavaHostBridgeTest() override { EXPECT_EQ(takeJvmOutput(), "") << "the JVM's JNI checks complained"; }
+  ~JavaHostBridgeTest() override {
+    EXPECT_EQ(takeJvmOutput(), "") << "the JVM's JNI checks complained";
+    engine::Device::setProcessPlatform(engine::buildPlatform());
+  }
 
   JNIEnv& env() {
     void* env = nullptr;
@@ -336,8 +339,9 @@ TEST_F(JavaHostBridgeTest, TheMapOnAPhoneTakesItsAreaFromTheHostClassAndReportsI
   setString("latestAreaId", "area-1");
   setString("areaJsonHash", "hash-1");
   {
+    // Handing over the Java VM alone makes the run a phone's: no platform is set by hand.
     engine::Engine engine({.clock = std::make_shared<engine::ManualClock>()});
-    engine::installUi(engine).device.setPlatform(engine::Platform::Android);
+    EXPECT_EQ(engine::installUi(engine).device.platform(), engine::Platform::Android);
     engine.loadScene(addMapScene(engine));
     for (int frame = 0; frame < 3; ++frame) engine.step(1.0 / 60);
     ASSERT_NE(CreateTerrain::Instance, nullptr);
