@@ -55,6 +55,10 @@ std::vector<Texture> roundedRect(std::string_view name, const BuildContext&) {
   return single(makeRoundedRectTexture(std::string(name), 64, 16.0f));
 }
 
+std::vector<Texture> shadowedRoundedRect(std::string_view name, const BuildContext&) {
+  return single(makeShadowedRoundedRectTexture(std::string(name), 64, 9.0f));
+}
+
 std::vector<Texture> icon(std::string_view name, const BuildContext& context) {
   const IconRecipe& recipe = *findIconRecipe(name);
   return single(makeIcon(recipe, recipe.glyphName.empty() ? nullptr : &context.iconFont()));
@@ -98,6 +102,9 @@ std::vector<BuiltInResource> makeCatalogue() {
       {"ui/rounded_rect", ResourceKind::Sprite, roundedRect, nullptr, Vec4(16.0f)},
       {"ui/dotted_line", ResourceKind::Sprite, shape<makeDottedLineTexture>},
       {"ui/accuracy_ring", ResourceKind::Sprite, sizedShape<makeAccuracyRingTexture, 128>},
+      {"ui/disc_shadowed", ResourceKind::Sprite, sizedShape<makeShadowedDiscTexture, 96>},
+      {"ui/rounded_rect_shadowed", ResourceKind::Sprite, shadowedRoundedRect, nullptr, Vec4(20.0f)},
+      {"ui/pointer", ResourceKind::Sprite, sizedShape<makePointerTexture, 32>},
       {names::kCityMaterial, ResourceKind::Material, nullptr, cityMaterial},
       {names::kEntryPointMaterial, ResourceKind::Material, nullptr, entryPointMaterial},
   };

@@ -99,3 +99,50 @@ Texture makeAccuracyRingTexture(std::string name, int size) {
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+/// Paints a soft drop shadow of a shape: black, strongest under the shape, fading out over
+/// `blur` pixels beyond its outline.
+void paintDropShadow(PixelCanvas& canvas, const Shape& shape, float opacity, float blur) {
+  canvas.paint([&](Vec2 p) {
+    const float fade = 1.0f - glm::smoothstep(-blur * 0.5f, blur, shape(p));
+    return Color{0, 0, 0, opacity * fade};
+  });
+}
+
+constexpr float kShadowOpacity = 0.45f;
+
+}  // namespace
+
+Texture makeShadowedDiscTexture(std::string name, int size) {
+  PixelCanvas canvas(size, size, 1.0f);
+  const float radius = float(size) * kShadowedShapeShare * 0.5f;
+  const Vec2 centre = centreOf(size, size) - Vec2(0, float(size) * 0.02f);
+  const float drop = float(size) * 0.035f;
+  paintDropShadow(canvas, shapes::circle(centre + Vec2(0, drop), radius), kShadowOpacity, float(size) * 0.09f);
+  canvas.fill(shapes::circle(centre, radius), kWhite);
+  return canvas.toTexture(std::move(name), TextureWrap::Clamp, true);
+}
+
+Texture makeShadowedRoundedRectTexture(std::string name, int size, float cornerRadius) {
+  PixelCanvas canvas(size, size, 1.0f);
+  const float margin = float(size) * (1.0f - kShadowedShapeShare) * 0.5f;
+  const Vec2 half = Vec2(float(size) * 0.5f - margin);
+  const Vec2 centre = centreOf(size, size) - Vec2(0, 1.0f);
+  paintDropShadow(canvas, shapes::roundedBox(centre + Vec2(0, 2.0f), half, cornerRadius), kShadowOpacity, margin * 0.9f);
+  canvas.fill(shapes::roundedBox(centre, half, cornerRadius), kWhite);
+  return canvas.toTexture(std::move(name), TextureWrap::Clamp, true);
+}
+
+Texture makePointerTexture(std::string name, int size) {
+  PixelCanvas canvas(size, size, 1.0f);
+  const float s = float(size);
+  const Shape triangle = shapes::polygon({{s * 0.12f, s * 0.18f}, {s * 0.88f, s * 0.18f}, {s * 0.5f, s * 0.9f}});
+  paintDropShadow(canvas, triangle, 0.3f, s * 0.08f);
+  canvas.fill(triangle, kWhite);
+  return canvas.toTexture(std::move(name), TextureWrap::Clamp, true);
+}
+
+}  // namespace engine

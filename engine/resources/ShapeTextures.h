@@ -31,6 +31,15 @@ Texture makeRingTexture(std::string name, int size, float strokeWidth);
 Texture makeRoundedRectTexture(std::string name, int size, float cornerRadius);
 /// One white dot in a tile that repeats vertically, for dotted lines.
 Texture makeDottedLineTexture(std::string name);
+/// Share of a shadowed shape's square that the shape itself fills; the rest holds its shadow.
+inline constexpr float kShadowedShapeShare = 0.75f;
+/// White disc over a soft drop shadow, for round badges the scene tints (the shadow stays
+/// black under any tint).
+Texture makeShadowedDiscTexture(std::string name, int size);
+/// White rounded square over a soft drop shadow, for nine-slice plates the scene tints.
+Texture makeShadowedRoundedRectTexture(std::string name, int size, float cornerRadius);
+/// White triangle pointing down with a faint shadow, for the pointer under a label.
+Texture makePointerTexture(std::string name, int size);
 /// White disc of low opacity with an opaque rim, for position accuracy circles.
 Texture makeAccuracyRingTexture(std::string name, int size);
 

@@ -10,6 +10,8 @@
 #include "engine/input/TransformGesture.h"
 #include "engine/math/Rotation.h"
 #include "engine/terrain/TerrainData.h"
+#include "labels/MarkerManager.h"
+#include "terrain/CreateTerrain.h"
 
 #include <algorithm>
 #include <utility>
@@ -239,7 +241,11 @@ void MyCameraController::update() {
   }
 }
 
-void MyCameraController::UpdateView() { didMoveSinceLastFrame = true; }
+void MyCameraController::UpdateView() {
+  didMoveSinceLastFrame = true;
+  if (CreateTerrain* hub = CreateTerrain::Instance)
+    if (MarkerManager* labels = hub->markerManager.get()) labels->UpdateAllVisibilityCheckers();
+}
 
 void MyCameraController::UpdateUI(float seconds) {
   stopTask(updateUiTask_);

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scene/LabelLayerScene.h"
 #include "terrain/CreateTerrain.h"
 
 #include <utility>
@@ -97,6 +98,7 @@ void buildMapScene(engine::Engine& engine, const MapSceneOptions& options) {
   }
 
   addCameraController(engine);
+  buildLabelLayer(engine, hub, comms, options.resources);
   buildLoadingScreen(engine, hub);
   if (options.commandInjector) engine.createObject("CommandInjector").addComponent<CommandInjector>();
   if (options.extend) options.extend(engine, hub);

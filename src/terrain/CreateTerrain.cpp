@@ -9,12 +9,14 @@
 #include "camera/MyCameraController.h"
 #include "camera/SlopeAndLiftManager.h"
 #include "content/UpdateSlopesAndLiftsJob.h"
+#include "labels/MarkerManager.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/io/JsonRecord.h"
 #include "engine/lines/Line.h"
 #include "engine/math/Rotation.h"
 #include "engine/resources/ResourceStore.h"
@@ -312,7 +314,15 @@ void CreateTerrain::ShowAllMapEntities() {
 
 void CreateTerrain::SetStoredLiftStates() {
   // The label layer shows lift states; a scene without it keeps them stored for later.
-  if (markerManager) SetLiftStates(AppCommunication::Get_StoredLiftStatesMsg());
+  if (!markerManager) return;
+  try {
+    SetLiftStates(AppCommunication::Get_StoredLiftStatesMsg());
+  } catch (const engine::JsonSyntaxError&) {
+    // Reported like every fault of the host's texts, but not kept: the restart that follows
+    // would otherwise meet the same text at the end of its load and quit the map.
+    AppCommunication::Empty_StoredLiftStatesMsg();
+    throw;
+  }
 }
 
 void CreateTerrain::CorrectCameraTilt() {
@@ -337,6 +347,11 @@ void CreateTerrain::AddMapListener(MapListener* listener) {
 }
 
 void CreateTerrain::RemoveMapListener(MapListener* listener) { std::erase(mapListeners, listener); }
+
+void CreateTerrain::hideLabelCanvas() {
+  if (MarkerManager* labels = markerManager.get())
+    if (engine::SceneObject* canvas = labels->canvas.get()) canvas->setActive(false);
+}
 
 void CreateTerrain::setTerrainEnabled(bool enabled) {
   // Only the drawing is switched: the collider keeps answering the content build's ray casts.
@@ -386,6 +401,7 @@ bool CreateTerrain::DoAreaCheck() {
   if (id == lastAreaId && hash == lastAreaHash) return true;
   setActive(loadingTextBG, true);
   setText(loadingText, loadingTextString);
+  hideLabelCanvas();
   setTerrainEnabled(false);
   destroyAllLines();
   invoke("ReloadMap", kReloadDelay);

@@ -309,6 +309,7 @@ class CreateTerrain : public engine::Component {
   void redrawLines();
   void destroyAllLines();
   void setTerrainEnabled(bool enabled);
+  void hideLabelCanvas();
   void notifyMapListeners(bool enabled);
   void logLineDiagnostics() const;
 

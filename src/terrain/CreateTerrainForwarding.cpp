@@ -7,6 +7,7 @@
 #include "terrain/CreateTerrain.h"
 
 #include "bridge/AppCommunicationService.h"
+#include "labels/MarkerManager.h"
 
 namespace skimap {
 
@@ -22,21 +23,35 @@ engine::Color CreateTerrain::GetColourForRating(std::int32_t rating) const {
 
 // The label layer's forwarders: a scene without the label layer has nothing to hand over.
 
-void CreateTerrain::createPistePlates(std::vector<std::shared_ptr<Slope>>&) {}
+void CreateTerrain::createPistePlates(std::vector<std::shared_ptr<Slope>>& slopes) {
+  if (markerManager) markerManager->createPistePlates(slopes);
+}
 
-void CreateTerrain::createLiftPlates(std::vector<std::shared_ptr<Lift>>&) {}
+void CreateTerrain::createLiftPlates(std::vector<std::shared_ptr<Lift>>& lifts) {
+  if (markerManager) markerManager->createLiftMarkers(lifts, isNorthAmerican());
+}
 
-void CreateTerrain::createCityLabels(std::vector<std::shared_ptr<SettlementArea>>&) {}
+void CreateTerrain::createCityLabels(std::vector<std::shared_ptr<SettlementArea>>& areas) {
+  if (markerManager) markerManager->addCityNamePlate(areas, true);
+}
 
-void CreateTerrain::createPeakLabels(std::vector<MountainPeakRo>&) {}
+void CreateTerrain::createPeakLabels(std::vector<MountainPeakRo>& peaks) {
+  if (markerManager) markerManager->addPeaksNamePlate(peaks, true);
+}
 
 void CreateTerrain::createPOIs(std::vector<POIRo>&) {}
 
-engine::SceneObject* CreateTerrain::GetLiftLabelGoByID(const std::string&) { return nullptr; }
+engine::SceneObject* CreateTerrain::GetLiftLabelGoByID(const std::string& id) {
+  return markerManager ? markerManager->GetLiftLabelGoByID(id) : nullptr;
+}
 
-void CreateTerrain::SetCappingDistance() {}
+void CreateTerrain::SetCappingDistance() {
+  if (markerManager) markerManager->SetCappingDistance(appCommunication->GetDistanceForCapping());
+}
 
-void CreateTerrain::SetLiftStates(const std::string&) {}
+void CreateTerrain::SetLiftStates(const std::string& commandJson) {
+  if (markerManager && !IsLoadingInProgress()) markerManager->SetLiftStates(commandJson);
+}
 
 void CreateTerrain::LogIt(const std::string& logMessage) { appCommunication->log(logMessage); }
 

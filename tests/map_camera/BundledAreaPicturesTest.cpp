@@ -113,6 +113,8 @@ TEST_F(BundledAreaPicturesTest, PanRotationAndPinchMoveThePictureWithThePointer)
     step();
   ASSERT_NE(MyCameraController::Instance, nullptr);
   ASSERT_TRUE(MyCameraController::Instance->terrainData);
+  // The test follows the ground; plates and labels that move with the view would only blur it.
+  if (engine::SceneObject* labels = viewer->engine().find("LabelCanvas")) labels->setActive(false);
   step(5);
   FramePixels before = stepAndKeep("before");
 

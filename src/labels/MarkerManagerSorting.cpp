@@ -1,0 +1,81 @@
+// Sorting and overlap resolution of the name labels, the drawing order of the lift markers, and
+// hiding the name labels while a finger is on the map.
+#include "engine/core/SceneObject.h"
+#include "labels/MarkerManager.h"
+#include "labels/VisibilityChecker.h"
+#include "records/AreaRo.h"
+
+#include <algorithm>
+
+namespace skimap {
+namespace {
+
+// The live checkers of a set, so that sorting never meets a destroyed plate.
+void dropDestroyed(std::vector<MarkerManager::CheckerRef>& set) {
+  std::erase_if(set, [](const MarkerManager::CheckerRef& c) { return !c; });
+}
+
+void computeDistances(const std::vector<MarkerManager::CheckerRef>& set) {
+  for (const MarkerManager::CheckerRef& checker : set) checker->CalculateDistanceToCamera();
+}
+
+void sortNearestFirst(std::vector<MarkerManager::CheckerRef>& set) {
+  std::sort(set.begin(), set.end(), [](const MarkerManager::CheckerRef& a, const MarkerManager::CheckerRef& b) {
+    return MarkerManager::CompareLabels(*a, *b) < 0;
+  });
+}
+
+}  // namespace
+
+int MarkerManager::CompareLabels(const VisibilityChecker& a, const VisibilityChecker& b) {
+  return a.distanceToCamera < b.distanceToCamera ? -1 : 1;
+}
+
+bool MarkerManager::isOverlappedByOther(std::size_t index) const {
+  const VisibilityChecker* label = visibilityCheckersDisableOnMouseDown[index].get();
+  if (!label) return false;
+  for (std::size_t j = 0; j < index; ++j) {
+    const VisibilityChecker* nearer = visibilityCheckersDisableOnMouseDown[j].get();
+    if (nearer && !nearer->hiddenByMouseDown && nearer->Overlaps(*label)) return true;
+  }
+  return false;
+}
+
+void MarkerManager::SortAndCheckLabels() {
+  if (!POIRo::all) return;
+  // Destroyed plates are not expected within one scene; leaving them out keeps the sort sound.
+  dropDestroyed(visibilityCheckersDisableOnMouseDown);
+  dropDestroyed(visibilityCheckersLifts);
+  const int n = static_cast<int>(visibilityCheckers.size());
+  const int pois = static_cast<int>(POIRo::all->size());
+
+  std::vector<CheckerRef>& names = visibilityCheckersDisableOnMouseDown;
+  computeDistances(names);
+  sortNearestFirst(names);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    // The nearest label gets the highest index and is drawn above the farther ones.
+    names[k]->sceneObject().setSiblingIndex(n + pois - 1 - static_cast<int>(k));
+    names[k]->DoVisibilityCheck();
+  }
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    names[k]->hiddenByMouseDown = isOverlappedByOther(k);
+    if (names[k]->hiddenByMouseDown) names[k]->Hide();
+  }
+
+  computeDistances(visibilityCheckersLifts);
+  sortNearestFirst(visibilityCheckersLifts);
+  for (auto it = visibilityCheckersLifts.rbegin(); it != visibilityCheckersLifts.rend(); ++it)
+    (*it)->sceneObject().setAsLastSibling();
+}
+
+void MarkerManager::HideAdditionalLabels() {
+  for (const CheckerRef& checker : visibilityCheckersDisableOnMouseDown)
+    if (VisibilityChecker* c = checker.get()) c->HideOnMouseDown();
+}
+
+void MarkerManager::UnHideAdditionalLabels() {
+  for (const CheckerRef& checker : visibilityCheckersDisableOnMouseDown)
+    if (VisibilityChecker* c = checker.get()) c->UnhideOnMouseDown();
+}
+
+}  // namespace skimap
