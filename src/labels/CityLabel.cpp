@@ -81,7 +81,9 @@ engine::Rect CityLabel::GetCanvasRect() const { return backingPlateRect(imgBacki
 
 void CityLabel::DoVisibilityCheck() {
   VisibilityChecker::DoVisibilityCheck();
-  if (!isVisible || hiddenByMouseDown || forceHidden) return;
+  // The overlap mark is still the last sort's here; a label it no longer covers is shown by the
+  // base decision and must meet the distance limit all the same.
+  if (!isVisible || forceHidden) return;
   if (distanceToCamera > kMaxDistance) {
     SetVisible(false, false);
   } else {

@@ -43,9 +43,12 @@ VisibilityChecker& checkerOf(const engine::SceneObject& plate) {
   return *checker;
 }
 
-void giveFirstFogElementOwnColour(const VisibilityChecker& checker, const engine::Color& colour) {
+// The first tint element starts from the colour; the plate is tinted again at once, so that it
+// never shows the template's colour until its first visibility test.
+void giveFirstFogElementOwnColour(VisibilityChecker& checker, const engine::Color& colour) {
   if (checker.fakeFogElmnts.empty()) return;
   if (FakeFogElement* first = checker.fakeFogElmnts.front().get()) first->SetOwnColor(colour);
+  checker.CheckFakeFog();
 }
 
 // Makes a badge as wide as its text needs.

@@ -49,6 +49,10 @@ void sizePlateToText(engine::Image* plate, const engine::Text& text, float margi
   if (plate) plate->rectTransform().setSize({text.preferredWidth() + marginX, text.preferredHeight() + marginY});
 }
 
-int scaledFontSize(float fullSize, float factor) { return std::max(1, static_cast<int>(fullSize * factor)); }
+int scaledFontSize(float fullSize, float factor) {
+  // A product meant to be whole (10 x 0.4) may land just below it in single precision.
+  constexpr float kRoundingSlack = 1e-4f;
+  return std::max(1, static_cast<int>(fullSize * factor + kRoundingSlack));
+}
 
 }  // namespace skimap

@@ -31,6 +31,8 @@ class ScriptedHost final : public AppCommunicationService {
   std::deque<std::optional<std::string>> commands;     ///< GetAndClearCommandJson hands out the front
   std::int32_t version = 0;                            ///< GetSlopeLiftVersion
   std::int32_t entryPointRadius = 30;                  ///< GetEntryPointHLRadius
+  std::int32_t distanceForCapping = 300;               ///< GetDistanceForCapping
+  bool disableLiftPlates = false;                      ///< GetDisableLiftPlates
   bool failCrashReports = false;                       ///< mapCrashed throws HostCallError
 
   std::vector<Report> reports;                         ///< reports received, in order
@@ -66,11 +68,11 @@ class ScriptedHost final : public AppCommunicationService {
   std::optional<std::string> GetFriendsLocationJson() override {
     return pull("GetFriendsLocationJson", std::optional<std::string>());
   }
-  std::int32_t GetDistanceForCapping() override { return pull("GetDistanceForCapping", 300); }
+  std::int32_t GetDistanceForCapping() override { return pull("GetDistanceForCapping", distanceForCapping); }
   std::int32_t GetEntryPointHLRadius() override { return pull("GetEntryPointHLRadius", entryPointRadius); }
   std::int32_t GetReplayAnimationDuration() override { return pull("GetReplayAnimationDuration", 6); }
   bool GetShowReplayButton() override { return pull("GetShowReplayButton", true); }
-  bool GetDisableLiftPlates() override { return pull("GetDisableLiftPlates", false); }
+  bool GetDisableLiftPlates() override { return pull("GetDisableLiftPlates", disableLiftPlates); }
   bool GetDisableAllPois() override { return pull("GetDisableAllPois", false); }
   std::int32_t GetCutoffDurationInMinutes() override { return pull("GetCutoffDurationInMinutes", 15); }
   std::optional<std::string> GetAndClearCommandJson() override {
