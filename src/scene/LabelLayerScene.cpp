@@ -183,9 +183,11 @@ SceneObject& liftMarker(engine::Engine& engine, SceneObject* parent, const Label
   state.origSprite = sprites.disc;
   state.transparentSpr = sprites.transparent;
 
-  // The invisible tap area over the whole marker (its alpha never changes).
+  // The invisible tap area over the whole marker (its alpha never changes). It takes no
+  // pointers until the lift popup it opens exists: a dead target would only swallow the pans
+  // that start on a marker.
   SceneObject& tap = element(root, VisibilityChecker::kInvisibleButtonName, {34, 34});
-  image(tap, sprites.transparent, kWhite.withAlpha(0)).setRaycastTarget(true);
+  image(tap, sprites.transparent, kWhite.withAlpha(0));
   tap.addComponent<Button_LiftLabel>();
 
   if (hybrid) {
