@@ -34,15 +34,21 @@
 //   Free-form fields that hosts fill with objects therefore parse instead of failing.
 // - A vector takes a JSON array (its null elements give default elements); an optional takes
 //   what its value type takes.
+// - A key given twice counts as its last occurrence.
 // - A text that is not one JSON value (empty, malformed, trailing garbage, invalid UTF-8 in
 //   a string) throws JsonSyntaxError, as does nesting deeper than kMaxJsonDepth arrays and
-//   objects, which is refused before anything is built, and a number beyond the range of
-//   double (1e400), wherever it stands.
+//   objects and a number beyond the range of double (1e400), wherever it stands. A UTF-8 byte
+//   order mark before the value is skipped; an integer beyond 64 bits reads as a double.
+//
+// The text is parsed with simdjson into its tape at GB/s, then the declared fields are read
+// from the tape. A std::string of the text with at least simdjson::SIMDJSON_PADDING bytes of
+// spare capacity is parsed in place; any other text is copied into a padded buffer first.
 //
 // Supported field types: bool, std::int32_t, std::int64_t, float, double, std::string,
 // records, and std::vector / std::optional of any of these (nested as deep as needed).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -114,8 +120,9 @@ class JsonTypeError : public JsonError {
 #define SKIMAP_RECORD_PP_AGAIN() SKIMAP_RECORD_PP_STEP
 
 // ---------------------------------------------------------------------------------------
-// The mapping machinery. Only the templates that walk the field lists live here; the JSON
-// tree itself (nlohmann-json) stays behind the small views below, in JsonRecord.cpp.
+// The mapping machinery. Only the templates that walk the field lists live here; the parser
+// (simdjson) and the writer (nlohmann-json) stay behind the small views below, in
+// JsonRecord.cpp.
 
 namespace record_detail {
 
@@ -138,23 +145,43 @@ struct JsonPath {
   std::string text() const;
 };
 
-/// Read-only view of one value of a parsed document; a null pointer stands for "absent".
+/// A callable viewed without owning it: the callbacks the templates hand to the parser. It
+/// must not outlive the call it is passed to.
+template <class Signature>
+class FunctionRef;
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+ public:
+  /// Views `f`, which must outlive this view.
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<R, F&, Args...>)
+  FunctionRef(F&& f)  // NOLINT(google-explicit-constructor): a view of any callable, as a parameter
+      : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+        call_([](void* object, Args... args) -> R {
+          return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<Args>(args)...);
+        }) {}
+  /// Calls the viewed callable.
+  R operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }
+
+ private:
+  void* object_;
+  R (*call_)(void*, Args...);
+};
+
+/// Read-only view of one value of a parsed document (or of an absent value). It holds the
+/// parser's element by value, in storage of the element's size.
 class JsonIn {
  public:
-  /// Views the given value (nullptr: absent).
-  explicit JsonIn(const nlohmann::json* value) : value_(value) {}
+  /// An absent value.
+  JsonIn() = default;
   /// True when the key was missing or the value is JSON null.
   bool isNullOrAbsent() const;
-  /// True for a JSON object.
-  bool isObject() const;
-  /// True for a JSON array.
-  bool isArray() const;
-  /// The member with the given key of an object; absent when there is none.
-  JsonIn member(std::string_view key) const;
-  /// Number of elements of an array.
-  std::size_t size() const;
-  /// Element i of an array (i < size()).
-  JsonIn element(std::size_t i) const;
+  /// Hands each member of an object to `visit`, in the order of the text. Throws
+  /// JsonTypeError at `path` unless this is an object.
+  void forEachMember(const JsonPath& path, FunctionRef<void(std::string_view key, JsonIn value)> visit) const;
+  /// Hands each element of an array to `visit`, in order. Throws JsonTypeError at `path`
+  /// unless this is an array.
+  void forEachElement(const JsonPath& path, FunctionRef<void(JsonIn element)> visit) const;
   /// Throws JsonTypeError for this value at `path`, saying that `expected` was wanted.
   [[noreturn]] void typeError(const JsonPath& path, const char* expected) const;
 
@@ -165,9 +192,37 @@ class JsonIn {
   void read(const JsonPath& path, double& out) const;        ///< reads a double
   void read(const JsonPath& path, std::string& out) const;   ///< reads a string (see rules)
 
+  /// Storage for the parser's element (a document pointer and a place in it).
+  struct Element {
+    alignas(std::max_align_t) unsigned char bytes[16];
+  };
+  /// Views the parser element held in `element`.
+  explicit JsonIn(const Element& element) : element_(element), present_(true) {}
+
  private:
-  const nlohmann::json* value_;
+  Element element_{};
+  bool present_ = false;
 };
+
+/// Parses `text` and hands its root value to `read` unless the root is null; throws
+/// JsonSyntaxError for a text that is not one JSON value. `capacity` is how many bytes from the text's start may be
+/// read (a std::string's capacity); the parser needs a little more than the text, and copies a
+/// text that has no such room first.
+void readJsonText(std::string_view text, std::size_t capacity, FunctionRef<void(JsonIn root)> read);
+
+/// The text as readJsonText takes it: a std::string lends its spare capacity.
+template <class Text>
+void readJsonText(const Text& text, FunctionRef<void(JsonIn root)> read) {
+  if constexpr (std::is_same_v<Text, std::string>) {
+    readJsonText(std::string_view(text), text.capacity(), read);
+  } else {
+    readJsonText(std::string_view(text), 0, read);
+  }
+}
+
+/// True for what parseRecord takes: std::string, std::string_view, C strings.
+template <class Text>
+concept JsonText = std::is_convertible_v<const Text&, std::string_view>;
 
 /// Writable view of one value of a document being built.
 class JsonOut {
@@ -193,11 +248,9 @@ class JsonOut {
   nlohmann::json* value_;
 };
 
-/// A parsed JSON text that owns its tree.
+/// A JSON tree being built, written out as text at the end.
 class JsonDocument {
  public:
-  /// Parses `text`; throws JsonSyntaxError.
-  explicit JsonDocument(std::string_view text);
   /// An empty document (null root) to build into.
   JsonDocument();
   ~JsonDocument();
@@ -205,8 +258,6 @@ class JsonDocument {
   JsonDocument(JsonDocument&&) noexcept;
   /// Takes over another document's tree.
   JsonDocument& operator=(JsonDocument&&) noexcept;
-  /// The root value.
-  JsonIn root() const;
   /// The root value, for building.
   JsonOut rootOut();
   /// Compact JSON text (indent < 0) or pretty text with `indent` spaces per level.
@@ -230,12 +281,29 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 void readValue(JsonIn in, const JsonPath& path, T& out);
 
-/// Reads the declared fields of a record from an object; other keys are never looked at.
+/// Number of declared fields of a record.
+template <class T>
+constexpr std::size_t fieldCount() {
+  std::size_t count = 0;
+  skimapRecordFields(static_cast<const T*>(nullptr), [&](const char*, auto) { ++count; });
+  return count;
+}
+
+/// Reads the declared fields of a record from an object, in the order of the field list; other
+/// keys are never looked at. Of a key given twice, the last counts.
 template <class T>
 void readRecord(JsonIn in, const JsonPath& path, T& out) {
-  if (!in.isObject()) in.typeError(path, "an object");
+  std::array<JsonIn, fieldCount<T>()> values{};  // each field's value in the text, absent at first
+  in.forEachMember(path, [&](std::string_view key, JsonIn value) {
+    std::size_t index = 0;
+    skimapRecordFields(static_cast<const T*>(nullptr), [&](const char* name, auto) {
+      if (key == name) values[index] = value;
+      ++index;
+    });
+  });
+  std::size_t index = 0;
   skimapRecordFields(static_cast<const T*>(nullptr), [&](const char* key, auto member) {
-    const JsonIn value = in.member(key);
+    const JsonIn& value = values[index++];
     if (value.isNullOrAbsent()) return;
     const JsonPath fieldPath{&path, key};
     readValue(value, fieldPath, out.*member);
@@ -245,15 +313,12 @@ void readRecord(JsonIn in, const JsonPath& path, T& out) {
 /// Reads an array; null elements stay default-constructed.
 template <class T>
 void readVector(JsonIn in, const JsonPath& path, std::vector<T>& out) {
-  if (!in.isArray()) in.typeError(path, "an array");
-  const std::size_t count = in.size();
-  out.assign(count, T{});
-  for (std::size_t i = 0; i < count; ++i) {
-    const JsonIn element = in.element(i);
-    if (element.isNullOrAbsent()) continue;
-    const JsonPath elementPath{&path, {}, i};
-    readValue(element, elementPath, out[i]);
-  }
+  out.clear();
+  in.forEachElement(path, [&](JsonIn element) {
+    const JsonPath elementPath{&path, {}, out.size()};
+    T& added = out.emplace_back();
+    if (!element.isNullOrAbsent()) readValue(element, elementPath, added);
+  });
 }
 
 /// Reads a value that is neither null nor absent into `out`.
@@ -301,18 +366,18 @@ void writeValue(JsonOut out, const T& value) {
 
 /// Parses a JSON text into T (a record, or a vector/optional of records or values).
 /// Throws JsonSyntaxError or JsonTypeError (both JsonError).
-template <class T>
-T parseRecord(std::string_view json) {
-  const record_detail::JsonDocument document(json);
+template <class T, record_detail::JsonText Text>
+T parseRecord(const Text& json) {
   T result{};
-  const record_detail::JsonIn root = document.root();
-  if (!root.isNullOrAbsent()) record_detail::readValue(root, record_detail::JsonPath{}, result);
+  record_detail::readJsonText(json, [&](record_detail::JsonIn root) {
+    record_detail::readValue(root, record_detail::JsonPath{}, result);
+  });
   return result;
 }
 
 /// Like parseRecord, but returns nullopt instead of throwing a JsonError.
-template <class T>
-std::optional<T> tryParseRecord(std::string_view json) {
+template <class T, record_detail::JsonText Text>
+std::optional<T> tryParseRecord(const Text& json) {
   try {
     return parseRecord<T>(json);
   } catch (const JsonError&) {

@@ -163,6 +163,15 @@ TEST(JsonRecord, TextsThatAreNotJsonAreSyntaxErrors) {
     EXPECT_THROW(parseRecord<PlaceRo>(text), JsonSyntaxError);
     EXPECT_FALSE(engine::tryParseRecord<PlaceRo>(text).has_value());
   }
+  // Nothing may follow the value, not even after a NUL byte.
+  EXPECT_THROW(parseRecord<PlaceRo>(std::string("{}\0{\"id\": 1}", 11)), JsonSyntaxError);
+}
+
+TEST(JsonRecord, TextWithSpareCapacityParsesInPlaceLikeAnyOther) {
+  std::string text = R"({"id": "in place", "metres": [1, 2]})";
+  text.reserve(text.size() + 256);
+  EXPECT_EQ(parseRecord<PlaceRo>(text).id, "in place");
+  EXPECT_EQ(parseRecord<PlaceRo>(std::string_view(text)).metres, (std::vector<std::int32_t>{1, 2}));
 }
 
 TEST(JsonRecord, DeepNestingIsRefusedWithoutCrashing) {
