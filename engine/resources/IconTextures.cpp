@@ -147,18 +147,38 @@ void drawCluster(PixelCanvas& c) {
   c.fill(ring({12.0f, 12.0f}, 10.7f, 0.9f), kWhite);
 }
 
-/// Compass rose: a light dial with a red north needle; the control turns with the camera.
+/// One point of a compass rose toward `degrees` (0 up, clockwise) from the centre, as two
+/// halves in their own shades, so that the point reads as a ridge lit from one side.
+void rosePoint(PixelCanvas& c, Vec2 centre, float degrees, float length, float halfWidth, const Color& left,
+               const Color& right) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  const Vec2 along{std::sin(a), -std::cos(a)};  // design y grows downward
+  const Vec2 across{-along.y, along.x};
+  const Vec2 tip = centre + along * length;
+  c.fill(polygon({centre, tip, centre - across * halfWidth}), left);
+  c.fill(polygon({centre, tip, centre + across * halfWidth}), right);
+}
+
+/// Compass rose: a light dial with a tick ring, four short intercardinal points under four
+/// long cardinal ones, north in red; the control turns with the camera.
 void drawCompass(PixelCanvas& c) {
   const Vec2 centre{12.0f, 12.0f};
   const Color dark{0.20f, 0.22f, 0.26f, 1.0f};
+  const Color mid{0.45f, 0.48f, 0.53f, 1.0f};
+  const Color light{0.72f, 0.74f, 0.78f, 1.0f};
   c.fill(circle(centre, 11.4f), Color{1.0f, 1.0f, 1.0f, 0.92f});
   c.fill(ring(centre, 10.7f, 0.45f), dark);
-  c.fill(segment({21.0f, 12.0f}, {19.2f, 12.0f}, 0.4f), dark);
-  c.fill(segment({3.0f, 12.0f}, {4.8f, 12.0f}, 0.4f), dark);
-  c.fill(segment({12.0f, 21.0f}, {12.0f, 19.2f}, 0.4f), dark);
-  c.fill(polygon({{12.0f, 2.8f}, {14.9f, 12.0f}, {9.1f, 12.0f}}), Color{0.86f, 0.16f, 0.14f, 1.0f});
-  c.fill(polygon({{12.0f, 21.2f}, {14.9f, 12.0f}, {9.1f, 12.0f}}), Color{0.42f, 0.45f, 0.50f, 1.0f});
-  c.fill(circle(centre, 1.2f), kWhite);
+  for (int tick = 0; tick < 16; ++tick) {
+    const float a = static_cast<float>(tick) * 3.14159265f / 8.0f;
+    const Vec2 direction{std::sin(a), -std::cos(a)};
+    const float inner = tick % 4 == 0 ? 8.9f : 9.5f;
+    c.fill(segment(centre + direction * inner, centre + direction * 10.1f, 0.25f), mid);
+  }
+  for (float degrees : {45.0f, 135.0f, 225.0f, 315.0f}) rosePoint(c, centre, degrees, 6.2f, 1.5f, light, mid);
+  for (float degrees : {90.0f, 180.0f, 270.0f}) rosePoint(c, centre, degrees, 8.6f, 2.1f, mid, dark);
+  rosePoint(c, centre, 0.0f, 9.0f, 2.3f, Color{0.93f, 0.30f, 0.26f, 1.0f}, Color{0.72f, 0.10f, 0.09f, 1.0f});
+  c.fill(circle(centre, 1.3f), dark);
+  c.fill(circle(centre, 0.7f), kWhite);
 }
 
 /// Person placeholder background: an even blue-grey square under the white person glyph.

@@ -1,7 +1,10 @@
 // The camera controller: gesture handlers, the bounds clamp and the per-frame moved test.
+// The flights are in MyCameraControllerFlights.cpp.
 #include "camera/MyCameraController.h"
 
+#include "ar/AR_MNG.h"
 #include "camera/CameraMoves.h"
+#include "camera/Compass.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -24,7 +27,9 @@ constexpr float kDragPlaneSide = 10;
 
 }  // namespace
 
-MyCameraController::MyCameraController() : Component(kUpdate) {}
+MyCameraController::MyCameraController() : Component(kUpdate) {
+  answer("RotateToNorth", [this] { RotateToNorth(); });
+}
 
 MyCameraController::~MyCameraController() {
   if (Instance == this) Instance = nullptr;
@@ -80,7 +85,7 @@ void MyCameraController::SetEnabled(bool OnOff) {
 }
 
 void MyCameraController::TryToEnable() {
-  if (cameraControlEnabled) return;
+  if (AR_MNG::ModeOn() || cameraControlEnabled) return;
   SetEnabled(true);
 }
 
@@ -245,6 +250,7 @@ void MyCameraController::UpdateView() {
   didMoveSinceLastFrame = true;
   if (CreateTerrain* hub = CreateTerrain::Instance)
     if (MarkerManager* labels = hub->markerManager.get()) labels->UpdateAllVisibilityCheckers();
+  if (Compass* compass = Compass::Instance) compass->UpdateCompass();
 }
 
 void MyCameraController::UpdateUI(float seconds) {

@@ -16,6 +16,13 @@
 // on the layer "DraggableSurface" as large as the terrain) that is first moved to the height of
 // the grabbed ground, so the grabbed point stays under the finger; a step whose finger is off
 // the plane (over the sky, beyond the terrain) moves nothing.
+//
+// Flights (MyCameraControllerFlights.cpp): one animated flight at a time moves the camera to a
+// pose over flyDuration seconds of frame time, eased at both ends; a new request stops the
+// running one and starts from wherever the camera is. FlyToPoint picks the pose that looks at a
+// point from a distance, RotateToNorth turns the view north, FlyToCameraPoint and
+// FlyToEntryPoint fly to a given pose. Gestures are not blocked: each flight step overwrites
+// the pose.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -82,6 +89,16 @@ class MyCameraController : public engine::Component {
   engine::Quat lastRotation{1, 0, 0, 0};  ///< camera rotation at the last detected change
   bool cameraControlEnabled = true;     ///< gestures move the camera
 
+  // ---- flights -------------------------------------------------------------------------
+  static inline engine::Vec3 flyingFromPoint{0};               ///< start position of the current flight
+  static inline engine::Vec3 flyingToPoint{0};                 ///< end position of the current flight
+  static inline engine::Quat flyingFromRotation{1, 0, 0, 0};   ///< start rotation of the current flight
+  static inline engine::Quat flyingToRotation{1, 0, 0, 0};     ///< end rotation of the current flight
+  static inline engine::TaskHandle zoomCoroutine;              ///< the running flight, if any
+  static inline float flyDurationNormal = 1.5f;                ///< seconds of a flight to a point
+  static inline float flyDurationEntryP = 3;                   ///< seconds of a flight to an entry point's pose
+  float flyDuration = 1.5f;  ///< seconds of the current or most recent flight
+
   // ---- terrain -------------------------------------------------------------------------
   std::shared_ptr<const engine::TerrainData> terrainData;  ///< set by SetTerrain
   float stretchFactor = 1;                ///< world units per heightmap sample
@@ -107,6 +124,22 @@ class MyCameraController : public engine::Component {
   /// Keeps didMoveSinceLastFrame raised every frame for the given seconds of real time, so that
   /// lines and labels refresh while something other than the camera changes the view.
   void UpdateUI(float seconds);
+
+  // ---- flights (MyCameraControllerFlights.cpp) -------------------------------------------
+  /// Flies the camera to look at a point from about `finalDistance` away: from a raised point
+  /// on the downhill side of it, on the line toward the camera, or backed away when nearer.
+  static void FlyToPoint(const engine::Vec3& exactPoint, float finalDistance);
+  /// Flies the camera to an exact pose in `duration` seconds.
+  void FlyToCameraPoint(const engine::Vec3& position, const engine::Quat& rotation, float duration);
+  /// Flies the camera to an entry point's pose in flyDurationEntryP seconds.
+  void FlyToEntryPoint(const engine::Vec3& position, const engine::Quat& rotation);
+  /// Turns the view to face north (named message "RotateToNorth"), at least kNorthViewMinX
+  /// south of the northern edge.
+  void RotateToNorth();
+  /// Stops a running flight where it is.
+  static void stopZoomToPoint();
+  /// The smoothing curve of every flight, t^3 (6 t^2 - 15 t + 10).
+  static float mrSmooth(float t);
 
   // ---- gesture handlers ----------------------------------------------------------------
   /// Touch down: notes the time and position; a double tap starts the one-finger zoom.
@@ -139,6 +172,9 @@ class MyCameraController : public engine::Component {
   void subscribeHandlers();
   void unsubscribeHandlers();
   engine::Task RaiseMovedFlagFor(double seconds);
+  void startFlight(const engine::Vec3& position, const engine::Quat& rotation);
+  engine::Task Flight();
+  static void flightEnded();
 
   std::array<engine::Connection, 7> connections_;
   bool subscribed_ = false;

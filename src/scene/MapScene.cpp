@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scene/LabelLayerScene.h"
+#include "scene/NavigationScene.h"
 #include "terrain/CreateTerrain.h"
 
 #include <utility>
@@ -99,6 +100,7 @@ void buildMapScene(engine::Engine& engine, const MapSceneOptions& options) {
 
   addCameraController(engine);
   buildLabelLayer(engine, hub, comms, options.resources);
+  addNavigation(engine, hub, options.resources);
   buildLoadingScreen(engine, hub);
   if (options.commandInjector) engine.createObject("CommandInjector").addComponent<CommandInjector>();
   if (options.extend) options.extend(engine, hub);

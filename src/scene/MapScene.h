@@ -10,6 +10,7 @@
 //                       the highlighting component SlopeAndLiftManager
 //   "CameraController"  the camera controller, tagged "Draggable", with its gestures and
 //                       "DragHelper", its drag plane
+//   "MapControlsCanvas" the on-map controls: "Compass" (NavigationScene.h)
 //   "LoadingCanvas"     the loading screen: "LoadingTextBG" with the texts "LoadingText" and
 //                       "AreaNameText", shown from the start while the map waits for its area
 //   "CommandInjector"   only when asked for (desktop runs that play the host's command queue)

@@ -1,6 +1,7 @@
 // The hub's execution of host commands: the command text parsed, dropped during a load, and
-// dispatched to the camera pause and resume and the jumps to lifts and entry points.
+// dispatched to the camera pause and resume and the jumps to slopes, lifts and entry points.
 #include "bridge/AppCommunicationService.h"
+#include "camera/SlopeAndLiftManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/JsonRecord.h"
@@ -38,10 +39,15 @@ void CreateTerrain::DoCommandExecution(const std::optional<std::string>& command
   if (loadingInProgress.load()) return;
   const CommandRo& command = *parsed;
   if (!isKnownCommand(command.command)) engine::Log::warning("unknown command \"" + command.command + "\" ignored");
+  // Every command ends the current slope or lift highlight, also one that names nothing known.
+  SlopeAndLiftManager* highlighting = slopeAndLiftManager.get();
+  if (highlighting) highlighting->StopLastHL();
   if (command.command == "pause") {
     setActive(cameraGO, false);
   } else if (command.command == "resume") {
     setActive(cameraGO, true);
+  } else if (command.command == "jumpToSlope") {
+    if (highlighting) highlighting->zoomToSlope(command.data1);
   } else if (command.command == "jumpToLift") {
     JumpToLift(command.data1);
   } else if (command.command == "jumpToEntryPoint") {

@@ -63,7 +63,7 @@ class CameraTest : public ::testing::Test {
     controller = &addCameraController(eng);
     terrainData = makeTestTerrain();
   }
-  ~CameraTest() override { engine::Log::setEchoToStderr(true); }
+  ~CameraTest() override { engine::Log::setEchoToStderr(false); }
 
   /// Lays the test terrain on the height layer and hands it to the controller.
   void addTerrain() {

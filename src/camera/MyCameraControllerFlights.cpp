@@ -1,0 +1,98 @@
+// The camera controller's flights: the end pose of a flight to a point, the north alignment,
+// and the flight task that eases the camera from its start pose to the end pose.
+#include "camera/FlightPath.h"
+#include "camera/MyCameraController.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "terrain/CreateTerrain.h"
+
+#include <algorithm>
+
+namespace skimap {
+namespace {
+
+/// What is left of a flight's duration when it counts as over, seconds.
+constexpr float kArrivedSeconds = 1e-4f;
+
+}  // namespace
+
+float MyCameraController::mrSmooth(float t) { return t * t * t * (t * (6 * t - 15) + 10); }
+
+void MyCameraController::FlyToPoint(const engine::Vec3& exactPoint, float finalDistance) {
+  stopZoomToPoint();
+  MyCameraController* controller = Instance;
+  const engine::Transform* camera = controller ? controller->cameraTransform() : nullptr;
+  if (!camera) return;
+  // Looking at the target from below its lowest neighbour keeps slopes and lifts in front of
+  // the camera instead of behind a ridge. Without a hub the point itself is the base.
+  const CreateTerrain* hub = CreateTerrain::Instance;
+  engine::Vec3 base = hub ? hub->downHillPointFrom(exactPoint, downhillSearchOffset(finalDistance)) : exactPoint;
+  base.y += basePointRaise(finalDistance);
+  const engine::Vec3 end = standOffPosition(base, camera->position(), finalDistance);
+  controller->flyDuration = flyDurationNormal;
+  controller->startFlight(end, engine::lookRotation(exactPoint - end));
+}
+
+void MyCameraController::FlyToCameraPoint(const engine::Vec3& position, const engine::Quat& rotation,
+                                          float duration) {
+  stopZoomToPoint();
+  flyDuration = duration;
+  startFlight(position, rotation);
+}
+
+void MyCameraController::FlyToEntryPoint(const engine::Vec3& position, const engine::Quat& rotation) {
+  FlyToCameraPoint(position, rotation, flyDurationEntryP);
+}
+
+void MyCameraController::RotateToNorth() {
+  stopZoomToPoint();
+  const engine::Transform* camera = cameraTransform();
+  if (!camera) return;
+  // The duration stays that of the most recent flight.
+  startFlight(northViewPosition(camera->position()), northFacing(camera->rotation()));
+}
+
+void MyCameraController::stopZoomToPoint() {
+  if (!zoomCoroutine.running()) return;
+  zoomCoroutine.stop();
+  flightEnded();
+}
+
+void MyCameraController::startFlight(const engine::Vec3& position, const engine::Quat& rotation) {
+  const engine::Transform* camera = cameraTransform();
+  if (!camera) return;
+  flyingFromPoint = camera->position();
+  flyingFromRotation = camera->rotation();
+  flyingToPoint = position;
+  flyingToRotation = rotation;
+  zoomCoroutine = startTask(Flight(), "zoomCoroutine");
+}
+
+engine::Task MyCameraController::Flight() {
+  const engine::Pose from{flyingFromPoint, flyingFromRotation};
+  const engine::Pose to{flyingToPoint, flyingToRotation};
+  const float duration = flyDuration;
+  float elapsed = 0;
+  for (;;) {
+    // A duration of 0 shows the end pose at once.
+    const float s = duration > 0 ? mrSmooth(elapsed / duration) : 1;
+    engine::Transform* camera = cameraTransform();
+    if (!camera) break;
+    const engine::Pose pose = flightPose(from, to, s);
+    camera->setPosition(pose.position);
+    camera->setRotation(pose.rotation);
+    if (elapsed >= duration) break;
+    elapsed = std::min(elapsed + engine().time().deltaTime, duration);
+    // Frame durations added up in single precision fall a hair short of a round duration; a
+    // remainder below a tenth of a millisecond counts as arrived, so that no extra frame is
+    // spent on a step too small to see.
+    if (duration - elapsed < kArrivedSeconds) elapsed = duration;
+    co_await engine::nextFrame();
+  }
+  flightEnded();
+}
+
+void MyCameraController::flightEnded() { zoomCoroutine.reset(); }
+
+}  // namespace skimap
