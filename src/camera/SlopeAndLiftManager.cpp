@@ -18,6 +18,8 @@ constexpr float kHighlightViewDistance = 100;
 constexpr float kEntryPointExtraHalfPhases = 4;
 /// Screen dots per inch per pixel of highlight width.
 constexpr float kDpiPerHighlightPixel = 23;
+/// Density assumed when the device reports none.
+constexpr float kFallbackDpi = 160;
 /// The group of the entry point patches that the content build makes.
 constexpr std::string_view kEntryPointAreas = "EntryPointAreas";
 
@@ -34,7 +36,12 @@ SlopeAndLiftManager::SlopeAndLiftManager() {
   answer<std::string>("zoomToSlope", [this](const std::string& slopeId) { zoomToSlope(slopeId); });
 }
 
-void SlopeAndLiftManager::awake() { highlightWidth = engine().screen().dpi / kDpiPerHighlightPixel; }
+void SlopeAndLiftManager::awake() {
+  // Like the lines themselves, a screen that reports no density counts as 160 dpi, so that the
+  // highlight keeps a width.
+  const float dpi = engine().screen().dpi;
+  highlightWidth = (dpi > 0 ? dpi : kFallbackDpi) / kDpiPerHighlightPixel;
+}
 
 void SlopeAndLiftManager::setLiftsAndSlopes(std::vector<std::shared_ptr<Lift>> newLifts,
                                            std::vector<std::shared_ptr<Slope>> newSlopes) {

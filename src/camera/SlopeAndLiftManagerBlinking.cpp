@@ -14,6 +14,13 @@
 #include <numbers>
 
 namespace skimap {
+namespace {
+
+/// A phase ends this much before its scheduled end, seconds: less than any frame, more than
+/// the rounding of summed frame times.
+constexpr double kScheduleSlack = 1e-6;
+
+}  // namespace
 
 engine::Task SlopeAndLiftManager::BlinkSequence(BlinkTarget target) {
   if (lastHL != target.id) co_return;
@@ -23,6 +30,9 @@ engine::Task SlopeAndLiftManager::BlinkSequence(BlinkTarget target) {
     setPatchAlpha(*patch, 1);
   }
   const float halfPhases = currHighlightFlashCount;
+  // Phases keep to a schedule from the start of the sequence, so that rounding of frame times
+  // does not add a frame to every phase.
+  const double sequenceStart = engine().time().time;
   for (int phase = 0; phase < halfPhases * 0.5f; ++phase) {
     if (lastHL != target.id) {
       finishHighlightAnimation();
@@ -30,14 +40,12 @@ engine::Task SlopeAndLiftManager::BlinkSequence(BlinkTarget target) {
     }
     const bool highlighted = phase % 2 == 0;
     setPhaseLook(target, highlighted);
-    const double phaseStart = engine().time().time;
-    if (!target.patch) {
-      co_await engine::waitSeconds(highlightDuration);
-      continue;
-    }
-    // The patch swells from half to full opacity and back in highlight phases, and from half
-    // to invisible and back in the others.
-    for (double elapsed = 0; elapsed < highlightDuration; elapsed = engine().time().time - phaseStart) {
+    const double phaseStart = sequenceStart + phase * static_cast<double>(highlightDuration);
+    for (;;) {
+      const double elapsed = engine().time().time - phaseStart;
+      if (elapsed >= highlightDuration - kScheduleSlack) break;
+      // The patch swells from half to full opacity and back in highlight phases, and from
+      // half to invisible and back in the others.
       if (engine::SceneObject* p = target.patch.get()) {
         const float c = (std::sin(static_cast<float>(elapsed) * std::numbers::pi_v<float> / highlightDuration) + 1) * 0.5f;
         setPatchAlpha(*p, highlighted ? c : 1 - c);

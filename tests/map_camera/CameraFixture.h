@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,20 +33,25 @@ inline constexpr int kResolution = 129;
 /// World units between its samples.
 inline constexpr float kStretch = 4;
 
-/// The test terrain's data (see the file comment).
-inline std::shared_ptr<engine::TerrainData> makeTestTerrain() {
+/// A terrain of the test size whose sample (ix, iz) lies at height(ix, iz) world units.
+inline std::shared_ptr<engine::TerrainData> terrainOfHeights(const std::function<float(int ix, int iz)>& height) {
   auto data = std::make_shared<engine::TerrainData>();
   data->setHeightmapResolution(kResolution);
   const float side = (kResolution - 1) * kStretch;
   data->setSize({side, 400, side});
   std::vector<float> samples(kResolution * kResolution);
   for (int ix = 0; ix < kResolution; ++ix)
-    for (int iz = 0; iz < kResolution; ++iz) {
-      const bool plateau = ix >= 60 && ix <= 70 && iz >= 60 && iz <= 70;
-      samples[ix * kResolution + iz] = (plateau ? kPlateau : kGround) / 400;
-    }
+    for (int iz = 0; iz < kResolution; ++iz) samples[ix * kResolution + iz] = height(ix, iz) / 400;
   data->setHeights(0, 0, kResolution, kResolution, samples);
   return data;
+}
+
+/// The test terrain's data (see the file comment).
+inline std::shared_ptr<engine::TerrainData> makeTestTerrain() {
+  return terrainOfHeights([](int ix, int iz) {
+    const bool plateau = ix >= 60 && ix <= 70 && iz >= 60 && iz <= 70;
+    return plateau ? kPlateau : kGround;
+  });
 }
 
 /// Engine, camera, controller and terrain.

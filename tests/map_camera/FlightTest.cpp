@@ -26,15 +26,7 @@ void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3
 
 // A ground that rises by one unit per sample eastward (+z), for the downhill search.
 std::shared_ptr<engine::TerrainData> eastwardRamp() {
-  auto data = std::make_shared<engine::TerrainData>();
-  data->setHeightmapResolution(kResolution);
-  const float side = (kResolution - 1) * kStretch;
-  data->setSize({side, 400, side});
-  std::vector<float> samples(kResolution * kResolution);
-  for (int ix = 0; ix < kResolution; ++ix)
-    for (int iz = 0; iz < kResolution; ++iz) samples[ix * kResolution + iz] = (100.0f + iz) / 400;
-  data->setHeights(0, 0, kResolution, kResolution, samples);
-  return data;
+  return terrainOfHeights([](int, int iz) { return 100.0f + static_cast<float>(iz); });
 }
 
 class FlightTest : public CameraTest {
