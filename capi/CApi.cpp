@@ -12,6 +12,7 @@
 #include "skimap/skimap.h"
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -27,6 +28,16 @@ static_assert(int(SKIMAP_PLATFORM_OTHER) == int(engine::Platform::Other), "the C
 static_assert(int(SKIMAP_LOG_EXCEPTION) == int(engine::LogType::Exception), "the C log types follow the engine's");
 
 thread_local std::string lastError;
+
+// The number a C enum argument holds. A C host may pass any int; reading it as the C++ enum
+// type would be undefined for values outside the enumerators, so the bytes are read as an int.
+template <class Enum>
+int valueOf(const Enum& value) {
+  static_assert(sizeof(Enum) == sizeof(int));
+  int number = 0;
+  std::memcpy(&number, &value, sizeof number);
+  return number;
+}
 
 skimap_result fail(const char* call, skimap_result result, const std::string& text) {
   lastError = std::string(call) + ": " + text;
@@ -93,10 +104,12 @@ void requirePosition(float x, float y) {
 void checkConfig(const skimap_config& config) {
   requireSize(config.width, config.height);
   requireDpi(config.dpi);
-  if (config.platform < SKIMAP_PLATFORM_WINDOWS_EDITOR || config.platform > SKIMAP_PLATFORM_OTHER)
-    throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown platform " + std::to_string(int(config.platform)));
-  if (config.target != SKIMAP_TARGET_HOST_GL && config.target != SKIMAP_TARGET_HEADLESS)
-    throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown target " + std::to_string(int(config.target)));
+  const int platform = valueOf(config.platform);
+  if (platform < SKIMAP_PLATFORM_WINDOWS_EDITOR || platform > SKIMAP_PLATFORM_OTHER)
+    throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown platform " + std::to_string(platform));
+  const int target = valueOf(config.target);
+  if (target != SKIMAP_TARGET_HOST_GL && target != SKIMAP_TARGET_HEADLESS)
+    throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown target " + std::to_string(target));
   if (config.samples < 0 || config.samples > 64)
     throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "samples " + std::to_string(config.samples) + " is not 0..64");
   requireText("data_dir", config.data_dir, true);
@@ -241,13 +254,13 @@ SKIMAP_API skimap_result skimap_touch(skimap_map* map, int id, skimap_touch_phas
   return onMap("skimap_touch", map, [&](EmbeddedMap& m) {
     requirePosition(x, y);
     const engine::Vec2 at{x, y};
-    switch (phase) {
+    switch (valueOf(phase)) {
       case SKIMAP_TOUCH_DOWN: m.input().touchDown(id, at); return;
       case SKIMAP_TOUCH_MOVE: m.input().touchMove(id, at); return;
       case SKIMAP_TOUCH_UP: m.input().touchUp(id, at); return;
       case SKIMAP_TOUCH_CANCEL: m.input().touchCancel(id); return;
     }
-    throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown touch phase " + std::to_string(int(phase)));
+    throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown touch phase " + std::to_string(valueOf(phase)));
   });
 }
 
@@ -260,9 +273,10 @@ SKIMAP_API skimap_result skimap_mouse_move(skimap_map* map, float x, float y) {
 
 SKIMAP_API skimap_result skimap_mouse_button(skimap_map* map, skimap_button button, int down) {
   return onMap("skimap_mouse_button", map, [&](EmbeddedMap& m) {
-    if (button < SKIMAP_MOUSE_LEFT || button > SKIMAP_MOUSE_MIDDLE)
-      throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown mouse button " + std::to_string(int(button)));
-    m.input().mouseButton(static_cast<engine::MouseButton>(button), down != 0);
+    const int number = valueOf(button);
+    if (number < SKIMAP_MOUSE_LEFT || number > SKIMAP_MOUSE_MIDDLE)
+      throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown mouse button " + std::to_string(number));
+    m.input().mouseButton(static_cast<engine::MouseButton>(number), down != 0);
   });
 }
 
@@ -275,9 +289,10 @@ SKIMAP_API skimap_result skimap_mouse_wheel(skimap_map* map, float notches) {
 
 SKIMAP_API skimap_result skimap_key(skimap_map* map, skimap_key_code key, int down) {
   return onMap("skimap_key", map, [&](EmbeddedMap& m) {
-    if (key < SKIMAP_KEY_ESCAPE || key >= SKIMAP_KEY_COUNT)
-      throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown key " + std::to_string(int(key)));
-    m.input().key(static_cast<engine::Key>(key), down != 0);
+    const int number = valueOf(key);
+    if (number < SKIMAP_KEY_ESCAPE || number >= SKIMAP_KEY_COUNT)
+      throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "unknown key " + std::to_string(number));
+    m.input().key(static_cast<engine::Key>(number), down != 0);
   });
 }
 

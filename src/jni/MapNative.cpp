@@ -6,6 +6,7 @@
 
 #include <jni.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,14 @@ class CText {
   std::optional<std::string> value_;
 };
 
+// Stores a Java int in a C enum field as bytes: the C interface checks the value, and no value
+// outside the enum's range is ever read as the C++ enum type here.
+template <class Enum>
+void storeEnum(Enum& field, jint value) {
+  static_assert(sizeof(Enum) == sizeof(jint));
+  std::memcpy(&field, &value, sizeof value);
+}
+
 skimap_map* mapOf(jlong handle) { return reinterpret_cast<skimap_map*>(static_cast<std::intptr_t>(handle)); }
 
 }  // namespace
@@ -45,8 +54,8 @@ JNIEXPORT jlong JNICALL Java_com_quarn_ski_app_view_map_MapNative_create(
   config.width = width;
   config.height = height;
   config.dpi = dpi;
-  config.platform = static_cast<skimap_platform>(platform);
-  config.target = static_cast<skimap_target>(target);
+  storeEnum(config.platform, platform);
+  storeEnum(config.target, target);
   config.data_dir = data.get();
   config.assets_dir = assets.get();
   config.credit = creditText.get();
@@ -74,6 +83,7 @@ JNIEXPORT jint JNICALL Java_com_quarn_ski_app_view_map_MapNative_focus(JNIEnv*, 
 
 JNIEXPORT jint JNICALL Java_com_quarn_ski_app_view_map_MapNative_touch(JNIEnv*, jclass, jlong map, jint id, jint phase,
                                                                        jfloat x, jfloat y) {
+  if (phase < SKIMAP_TOUCH_DOWN || phase > SKIMAP_TOUCH_CANCEL) return SKIMAP_ERROR_INVALID_ARGUMENT;
   return skimap_touch(mapOf(map), id, static_cast<skimap_touch_phase>(phase), x, y);
 }
 

@@ -63,7 +63,7 @@ public final class MapNative {
     /** The app gained or lost focus. */
     public static native int focus(long map, boolean focused);
 
-    /** A touch: id, phase (TOUCH_*), position in pixels from the lower-left corner. */
+    /** A touch: id, phase (TOUCH_*; another value gives ERROR_INVALID_ARGUMENT), position in pixels from the lower-left corner. */
     public static native int touch(long map, int id, int phase, float x, float y);
 
     /** The back key was pressed. */
