@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,5 +81,47 @@ void mapFrames(benchmark::State& state) {
                  " sample(s) per pixel");
 }
 BENCHMARK(mapFrames)->ArgsProduct({{1, 4}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A full frame of line work while the camera turns over the bundled area (1280 x 800, one
+// sample): every one of the area's lines is kept at its pixel width for the moving camera (the
+// hub's limit on redrawing lines is lifted, so none is left stale). Reported per frame, median:
+// the engine step without rendering (the CPU's line work), the line pass, the whole frame.
+void lineFramesTurning(benchmark::State& state) {
+  constexpr int kTurningFrames = 120;
+  engine::gl::HeadlessContext context;
+  engine::gl::OffscreenTarget target(1280, 800, 1);
+  skimap::ViewerOptions options;
+  options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
+  options.headless = true;
+  skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
+  viewer.renderer().options().waitForGpu = true;
+  for (int frame = 0; frame < kFrames && !mapShown(); ++frame) viewer.stepFrame(1.0 / 60);
+  if (!mapShown()) {
+    state.SkipWithError("the bundled area did not load");
+    return;
+  }
+  skimap::CreateTerrain::Instance->fastDrawLinesIfGreaterThan = std::numeric_limits<std::int32_t>::max();
+  engine::Vec2 mouse{640, 400};
+  viewer.input().mouseMove(mouse);
+  viewer.input().mouseButton(engine::MouseButton::Right, true);
+  std::vector<double> update, lines, frame;
+  for (auto _ : state) {
+    for (int i = 0; i < kTurningFrames; ++i) {
+      viewer.input().mouseMove(mouse += engine::Vec2{2, 0});
+      const auto start = std::chrono::steady_clock::now();
+      viewer.stepFrame(1.0 / 60);
+      const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      frame.push_back(total);
+      update.push_back(total - viewer.renderer().stats().cpuMilliseconds);
+      for (const auto& pass : viewer.renderer().stats().passTimes)
+        if (std::string(pass.pass) == "lines") lines.push_back(pass.milliseconds);
+    }
+  }
+  report(state, "update", update);
+  report(state, "lines", lines);
+  report(state, "frame", frame);
+  state.counters["lines"] = double(skimap::CreateTerrain::Instance->allLines.size());
+}
+BENCHMARK(lineFramesTurning)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
