@@ -306,6 +306,9 @@ TEST_P(BundledAreaLinesTest, LinesAndTerrainLookAsTheyDidWhenLinesWereBuiltOnThe
   for (auto* list : {&hub.allLines, &hub.allBlobs})
     for (const auto& line : *list)
       if (line) lines.push_back(line.get());
+  // Every line drawn for the camera of the picture: the camera turned toward the start lift
+  // after the content build, and lines built on the CPU then stayed as they were drawn.
+  for (Line* line : lines) line->draw3D();
   viewer.stepFrame(1.0 / 60);
   const FramePixels with = target.readPixels();
   for (Line* line : lines) line->setActive(false);
