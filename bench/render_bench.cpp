@@ -83,8 +83,8 @@ void mapFrames(benchmark::State& state) {
 BENCHMARK(mapFrames)->ArgsProduct({{1, 4}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A full frame of line work while the camera turns over the bundled area (1280 x 800, one
-// sample): every one of the area's lines is kept at its pixel width for the moving camera (the
-// hub's limit on redrawing lines is lifted, so none is left stale). Reported per frame, median:
+// sample): every one of the area's lines is kept at its pixel width for the moving camera (where
+// the hub redraws lines for a moving camera, its limit on that is lifted, so none is left stale). Reported per frame, median:
 // the engine step without rendering (the CPU's line work), the line pass, the whole frame.
 void lineFramesTurning(benchmark::State& state) {
   constexpr int kTurningFrames = 120;

@@ -135,11 +135,17 @@ void screenRaycasts10000(benchmark::State& state) {
 }
 BENCHMARK(screenRaycasts10000)->Unit(benchmark::kMillisecond);
 
-// 300 lines of 400 points winding over the valley, drawn for a camera above it; the argument
-// picks the joins (0 none, 1 filled as slopes and lifts, 2 welded as streets).
+// 300 lines of 400 points winding over the valley; the first argument picks the joins (0 none,
+// 1 filled as slopes and lifts, 2 welded as streets), the second what is measured:
+//  0: the screen-width triangles built on the CPU for the camera, as every line needed after
+//     every camera move before the GPU expanded lines (the renderer no longer does this);
+//  1: draw3D after the points changed: the stroke rebuilt for upload (what a change costs);
+//  2: draw3D of unchanged lines: compared and kept.
+// A camera move costs no line any CPU work at all.
 void draw3D300LinesOf400Points(benchmark::State& state) {
   TerrainScene scene;
   const auto joins = static_cast<LineJoins>(state.range(0));
+  const int mode = int(state.range(1));
   std::vector<Line*> lines;
   Random random(9);
   for (int l = 0; l < 300; ++l) {
@@ -154,16 +160,30 @@ void draw3D300LinesOf400Points(benchmark::State& state) {
     line.setWidth(10);
     line.setColor(Color{0, 0, 1, 0.7f});
     line.joins = joins;
+    line.draw3D();
     lines.push_back(&line);
   }
-  for (auto _ : state) {
-    for (Line* line : lines) line->draw3D(*scene.camera);
-  }
+  LineMesh mesh;
   std::size_t vertices = 0;
-  for (const Line* line : lines) vertices += line->vertices().size();
+  float nudge = 0.01f;
+  for (auto _ : state) {
+    vertices = 0;
+    for (Line* line : lines) {
+      if (mode == 0) {
+        buildLineGeometry(line->stroke().points, line->stroke().style(), *scene.camera, mesh);
+        vertices += mesh.vertices.size();
+        continue;
+      }
+      if (mode == 1) line->points()[200].y += nudge;
+      line->draw3D();
+      vertices += line->stroke().vertices.size();
+    }
+    nudge = -nudge;
+  }
   state.SetItemsProcessed(state.iterations() * 300 * 400);
-  state.SetLabel(std::to_string(vertices) + " vertices");
+  const char* what[] = {"CPU triangles for the camera", "stroke rebuilt", "unchanged, kept"};
+  state.SetLabel(std::string(what[mode]) + ", " + std::to_string(vertices) + " vertices");
 }
-BENCHMARK(draw3D300LinesOf400Points)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw3D300LinesOf400Points)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Line merging, upload and the line shader.
+// Line merging, upload and the line shader that expands strokes to their pixel width.
 #include "engine/gl/LinePass.h"
 
+#include "engine/core/Camera.h"
 #include "engine/gl/SceneLighting.h"
 #include "engine/lines/Line.h"
+#include "engine/lines/LineView.h"
 
 #include <cstring>
 #include <string>
@@ -10,19 +12,144 @@
 namespace engine::gl {
 namespace {
 
+// The expansion mirrors buildLineGeometry (engine/lines/LineGeometry.cpp) step by step: the
+// same clipping at the near plane, screen directions, mitres, join sides and offsets, computed
+// from the same camera numbers (LineView), so both give the same triangles.
 constexpr const char* kVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
+layout(location = 0) in vec3 aBefore;
+layout(location = 1) in vec3 aAnchor;
+layout(location = 2) in vec3 aAfter;
+layout(location = 3) in float aHalfWidth;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in ivec4 aShape;  // role, side x, side y, flags
+layout(location = 6) in vec2 aU;       // u at the anchor, u at the other end of its segment
 uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraForward;
+uniform float uFocal;
+uniform vec2 uScreenCenter;
+uniform float uNearDepth;
+uniform float uMitreLimit;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+
+const int kSegmentStart = 0, kSegmentEnd = 1, kJoinBefore = 2, kJoinAfter = 3, kJoinCentre = 4;
+const int kHasNeighbour = 1, kWeld = 2;
+
+float depthOf(vec3 world) { return dot(world - uCameraPosition, uCameraForward); }
+vec2 screenOf(vec3 world, float z) {
+  vec3 d = world - uCameraPosition;
+  return uScreenCenter + vec2(dot(d, uCameraRight), dot(d, uCameraUp)) * uFocal / z;
+}
+vec3 offsetOf(vec2 direction, float pixels, float z) {
+  return (uCameraRight * direction.x + uCameraUp * direction.y) * (pixels * z / uFocal);
+}
+
+// A segment cut to depths >= the near plane, with its direction on screen.
+struct Segment {
+  bool visible;
+  bool clippedA, clippedB;  // an end was moved onto the near plane
+  vec3 a, b;
+  float za, zb;
+  float shareA, shareB;     // where the ends now lie, as fractions of the segment from its start
+  vec2 screenA, screenB;
+  vec2 normal;              // unit left normal on screen
+};
+
+Segment segmentOf(vec3 p, vec3 q) {
+  Segment s;
+  s.a = p;
+  s.b = q;
+  s.za = depthOf(p);
+  s.zb = depthOf(q);
+  s.shareA = 0.0;
+  s.shareB = 1.0;
+  s.clippedA = s.za < uNearDepth;
+  s.clippedB = s.zb < uNearDepth;
+  s.visible = !(s.clippedA && s.clippedB);
+  if (s.visible && s.clippedA) {
+    float share = (s.zb - uNearDepth) / (s.zb - s.za);
+    s.a = q + (p - q) * share;
+    s.za = uNearDepth;
+    s.shareA = 1.0 - share;
+  } else if (s.visible && s.clippedB) {
+    float share = (s.za - uNearDepth) / (s.za - s.zb);
+    s.b = p + (q - p) * share;
+    s.zb = uNearDepth;
+    s.shareB = share;
+  }
+  s.screenA = vec2(0.0);
+  s.screenB = vec2(0.0);
+  s.normal = vec2(0.0);
+  if (s.visible) {
+    s.screenA = screenOf(s.a, s.za);
+    s.screenB = screenOf(s.b, s.zb);
+    vec2 along = s.screenB - s.screenA;
+    float pixels = length(along);
+    s.visible = pixels > 1e-6;
+    if (s.visible) s.normal = vec2(-along.y, along.x) / pixels;
+  }
+  return s;
+}
+
+// Both segments are drawn and meet at their common point uncut.
+bool joined(Segment first, Segment second) {
+  return first.visible && second.visible && !first.clippedB && !second.clippedA;
+}
+
+// The mitre direction of a welded corner, as a multiple of the half width.
+vec2 mitre(vec2 own, vec2 other) {
+  vec2 sum = own + other;
+  float sumLength = length(sum);
+  if (sumLength < 1e-4) return own;  // the line turns straight back
+  vec2 m = sum / sumLength;
+  return m * min(1.0 / dot(m, own), uMitreLimit);
+}
+
 void main() {
-  vWorld = aPosition;
-  vUv = vec2(aUv.x, 1.0 - aUv.y);  // v runs up the picture, texture rows run down
+  int role = aShape.x;
+  vec3 world = aAnchor;
+  vec2 uv = vec2(aU.x, 0.5);
+  bool drawn = true;
+  if (role == kSegmentStart || role == kSegmentEnd) {
+    bool atEnd = role == kSegmentEnd;
+    Segment s = atEnd ? segmentOf(aBefore, aAnchor) : segmentOf(aAnchor, aAfter);
+    drawn = s.visible;
+    vec2 direction = s.normal;
+    if ((aShape.w & kWeld) != 0 && (aShape.w & kHasNeighbour) != 0) {
+      Segment other = atEnd ? segmentOf(aAnchor, aAfter) : segmentOf(aBefore, aAnchor);
+      if (atEnd ? joined(s, other) : joined(other, s)) direction = mitre(s.normal, other.normal);
+    }
+    float z = atEnd ? s.zb : s.za;
+    world = (atEnd ? s.b : s.a) + offsetOf(direction, aHalfWidth * float(aShape.y), z);
+    float u = atEnd ? mix(aU.y, aU.x, s.shareB) : mix(aU.x, aU.y, s.shareA);
+    uv = vec2(u, aShape.y > 0 ? 1.0 : 0.0);
+  } else if (role <= kJoinCentre) {
+    Segment before = segmentOf(aBefore, aAnchor);
+    Segment after = segmentOf(aAnchor, aAfter);
+    vec2 d1 = before.screenB - before.screenA, d2 = after.screenB - after.screenA;
+    float turn = d1.x * d2.y - d1.y * d2.x;
+    drawn = joined(before, after) && abs(turn) >= 1e-9;
+    // A left turn opens the gap on the right side, a right turn on the left.
+    float side = turn > 0.0 ? -1.0 : 1.0;
+    if (role == kJoinBefore) world = aAnchor + offsetOf(before.normal, aHalfWidth * side, before.zb);
+    if (role == kJoinAfter) world = aAnchor + offsetOf(after.normal, aHalfWidth * side, after.za);
+    if (role != kJoinCentre) uv = vec2(aU.x, side > 0.0 ? 1.0 : 0.0);
+  } else {
+    float z = depthOf(aAnchor);
+    drawn = z >= uNearDepth;
+    vec2 corner = vec2(aShape.yz);
+    world = aAnchor + offsetOf(vec2(1.0, 0.0), aHalfWidth * corner.x, z) +
+            offsetOf(vec2(0.0, 1.0), aHalfWidth * corner.y, z);
+    uv = corner * 0.5 + 0.5;
+  }
+  vWorld = world;
+  vUv = vec2(uv.x, 1.0 - uv.y);  // v runs up the picture, texture rows run down
   vColor = aColor;
-  gl_Position = uViewProjection * vec4(pullTowardCamera(aPosition), 1.0);
+  // Every vertex of a dropped triangle goes to the same point outside the view.
+  gl_Position = drawn ? uViewProjection * vec4(pullTowardCamera(world), 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 
@@ -42,7 +169,9 @@ void main() {
 }  // namespace
 
 LinePass::LinePass(const Engine& engine, TextureCache& textures)
-    : engine_(engine), textures_(textures), program_("line", glslSource({kDepthPullGlsl, kVertexShader}), glslSource({kLightingGlsl, kFragmentShader})) {}
+    : engine_(engine),
+      textures_(textures),
+      program_("line", glslSource({kDepthPullGlsl, kVertexShader}), glslSource({kLightingGlsl, kFragmentShader})) {}
 
 void LinePass::sceneUnloading() {
   shown_.clear();
@@ -64,60 +193,102 @@ LinePass::Group& LinePass::groupFor(const Texture* texture) {
   group.texture = texture;
   group.vertexArray = GlVertexArray::make();
   group.vertexBuffer = GlBuffer::make();
+  group.uBuffer = GlBuffer::make();
   group.indexBuffer = GlBuffer::make();
   glBindVertexArray(group.vertexArray.name());
   glBindBuffer(GL_ARRAY_BUFFER, group.vertexBuffer.name());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, group.indexBuffer.name());
-  vertexAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
-  vertexAttribute(1, 2, sizeof(LineVertex), offsetof(LineVertex, uv));
-  vertexAttribute(2, 4, sizeof(LineVertex), offsetof(LineVertex, color), GL_UNSIGNED_BYTE, true);
+  using V = LineStrokeVertex;
+  vertexAttribute(0, 3, sizeof(V), offsetof(V, before));
+  vertexAttribute(1, 3, sizeof(V), offsetof(V, anchor));
+  vertexAttribute(2, 3, sizeof(V), offsetof(V, after));
+  vertexAttribute(3, 1, sizeof(V), offsetof(V, halfWidth));
+  vertexAttribute(4, 4, sizeof(V), offsetof(V, color), GL_UNSIGNED_BYTE, true);
+  glEnableVertexAttribArray(5);
+  glVertexAttribIPointer(5, 4, GL_BYTE, GLsizei(sizeof(V)), reinterpret_cast<const void*>(offsetof(V, role)));
+  glBindBuffer(GL_ARRAY_BUFFER, group.uBuffer.name());
+  vertexAttribute(6, 2, sizeof(Vec2), 0);
   glBindVertexArray(0);
   return group;
 }
 
 void LinePass::rebuild(const std::vector<Line*>& lines, DrawCounters& counters) {
   for (Group& group : groups_) {
-    group.nextVertices.clear();
-    group.nextIndices.clear();
+    group.vertices.clear();
+    group.u.clear();
+    group.indices.clear();
+    group.screenULines.clear();
   }
   shown_.clear();
   for (Line* line : lines) {
     shown_.push_back({Ref<Line>(line), line->geometryVersion()});
-    Group& group = groupFor(line->texture);
-    const auto base = std::uint32_t(group.nextVertices.size());
-    group.nextVertices.insert(group.nextVertices.end(), line->vertices().begin(), line->vertices().end());
-    for (std::uint32_t index : line->indices()) group.nextIndices.push_back(base + index);
+    const LineStroke& stroke = line->stroke();
+    Group& group = groupFor(stroke.texture);
+    const auto base = std::uint32_t(group.vertices.size());
+    if (stroke.screenU()) group.screenULines.push_back({line, base});
+    group.vertices.insert(group.vertices.end(), stroke.vertices.begin(), stroke.vertices.end());
+    group.u.insert(group.u.end(), stroke.u.begin(), stroke.u.end());
+    for (std::uint32_t index : stroke.indices) group.indices.push_back(base + index);
   }
   for (Group& group : groups_) upload(group, counters);
 }
 
 void LinePass::upload(Group& group, DrawCounters& counters) {
-  const auto sameVertices = [](const std::vector<LineVertex>& a, const std::vector<LineVertex>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(LineVertex)) == 0;
-  };
-  if (sameVertices(group.vertices, group.nextVertices) && group.indices == group.nextIndices) return;
-  group.vertices.swap(group.nextVertices);
-  group.indices.swap(group.nextIndices);
   glBindVertexArray(group.vertexArray.name());
   glBindBuffer(GL_ARRAY_BUFFER, group.vertexBuffer.name());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(group.vertices.size() * sizeof(LineVertex)), group.vertices.data(),
-               GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(group.vertices.size() * sizeof(LineStrokeVertex)), group.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, group.uBuffer.name());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(group.u.size() * sizeof(Vec2)), group.u.data(),
+               group.screenULines.empty() ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(group.indices.size() * sizeof(std::uint32_t)),
-               group.indices.data(), GL_DYNAMIC_DRAW);
+               group.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   group.indexCount = GLsizei(group.indices.size());
-  counters.bufferUploads += 2;
+  counters.bufferUploads += 3;
+}
+
+// The u of lines with a texture scale follows their length on screen: recomputed whenever the
+// view differs from the one it was made for.
+void LinePass::updateScreenU(const FrameView& view, bool rebuilt, DrawCounters& counters) {
+  const bool viewChanged = view.viewProjection != screenUView_;
+  screenUView_ = view.viewProjection;
+  for (Group& group : groups_) {
+    if (group.screenULines.empty() || !(viewChanged || rebuilt)) continue;
+    for (const ScreenULine& entry : group.screenULines) {
+      const LineStroke& stroke = entry.line->stroke();
+      strokeScreenU(stroke, *view.camera, std::span<Vec2>(group.u).subspan(entry.firstVertex, stroke.vertices.size()),
+                    scratch_);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, group.uBuffer.name());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(group.u.size() * sizeof(Vec2)), group.u.data());
+    ++counters.bufferUploads;
+  }
+}
+
+void LinePass::setViewUniforms(const FrameView& view) {
+  const LineView line(*view.camera);
+  program_.set("uViewProjection", view.viewProjection);
+  program_.set("uCameraRight", line.right);
+  program_.set("uCameraUp", line.up);
+  program_.set("uCameraForward", line.forward);
+  program_.set("uFocal", line.focal);
+  program_.set("uScreenCenter", Vec2{line.centerX, line.centerY});
+  program_.set("uNearDepth", line.nearDepth);
+  program_.set("uMitreLimit", kMitreLimit);
 }
 
 void LinePass::draw(const FrameView& view, DrawCounters& counters) {
   std::vector<Line*> lines;
   for (Line* line : engine_.findObjectsOfType<Line>())
-    if (line->isActiveAndEnabled() && !line->indices().empty()) lines.push_back(line);
-  if (!unchanged(lines)) rebuild(lines, counters);
+    if (line->isActiveAndEnabled() && !line->stroke().indices.empty()) lines.push_back(line);
+  const bool rebuilt = !unchanged(lines);
+  if (rebuilt) rebuild(lines, counters);
   if (lines.empty()) return;
+  updateScreenU(view, rebuilt, counters);
 
   program_.use();
-  program_.set("uViewProjection", view.viewProjection);
+  setViewUniforms(view);
   setLightingUniforms(program_, view);
   setDepthPullUniforms(program_, view);
   program_.set("uTexture", 0);

@@ -1,18 +1,20 @@
-// Draws every shown line from the geometry its last draw3D built (world-space quads of the
-// line's pixel width, joins, point squares, texture coordinates and colours), depth-tested
-// against the terrain so that a line behind a ridge is hidden, and pulled slightly toward the
-// camera so that a line lying on the ground wins against the ground under it.
+// Draws every shown line from the stroke its last draw3D built (LineStroke.h): the vertex
+// shader expands each segment to its pixel width for the camera of the frame, with joins,
+// point squares, texture coordinates and colours, depth-tested against the terrain so that a
+// line behind a ridge is hidden, and pulled slightly toward the camera so that a line lying on
+// the ground wins against the ground under it. A moving camera costs no work per line on the
+// CPU, except for lines with a texture scale, whose texture u follows the length on screen and
+// is recomputed (one projection per point) when the view changed.
 //
 // Lines are merged by texture into a few vertex buffers, one draw call each. The merged
-// buffers are rebuilt only in frames in which the set of shown lines or any line's geometry
-// changed, and uploaded only when the rebuilt data differ (a line redrawn every frame for a
-// still camera builds the same triangles); a still camera draws the buffers of the frame before.
+// buffers are rebuilt and uploaded only in frames in which the set of shown lines or any
+// line's stroke changed.
 #pragma once
 
 #include "engine/core/Object.h"
 #include "engine/gl/Renderer.h"
 #include "engine/gl/ShaderProgram.h"
-#include "engine/lines/LineGeometry.h"
+#include "engine/lines/LineStroke.h"
 
 #include <vector>
 
@@ -38,14 +40,20 @@ class LinePass final : public RenderPass {
     Ref<Line> line;
     std::uint64_t version = 0;
   };
+  // A line with a texture scale in a group: where its vertices lie in the merged arrays.
+  struct ScreenULine {
+    const Line* line = nullptr;
+    std::size_t firstVertex = 0;
+  };
   struct Group {
     const Texture* texture = nullptr;
-    std::vector<LineVertex> vertices;   // what the buffers hold
+    std::vector<LineStrokeVertex> vertices;  // what the buffers hold
+    std::vector<Vec2> u;
     std::vector<std::uint32_t> indices;
-    std::vector<LineVertex> nextVertices;  // being rebuilt
-    std::vector<std::uint32_t> nextIndices;
+    std::vector<ScreenULine> screenULines;
     GlVertexArray vertexArray;
     GlBuffer vertexBuffer;
+    GlBuffer uBuffer;
     GlBuffer indexBuffer;
     GLsizei indexCount = 0;
   };
@@ -53,12 +61,16 @@ class LinePass final : public RenderPass {
   void rebuild(const std::vector<Line*>& lines, DrawCounters& counters);
   Group& groupFor(const Texture* texture);
   static void upload(Group& group, DrawCounters& counters);
+  void updateScreenU(const FrameView& view, bool rebuilt, DrawCounters& counters);
+  void setViewUniforms(const FrameView& view);
 
   const Engine& engine_;
   TextureCache& textures_;
   ShaderProgram program_;
-  std::vector<Shown> shown_;   // the lines in the buffers, with the geometry versions they had
+  std::vector<Shown> shown_;   // the lines in the buffers, with the stroke versions they had
   std::vector<Group> groups_;  // by texture, in the order the textures first appear
+  Mat4 screenUView_{0.0f};     // the view-projection that the u of scaled textures was made for
+  std::vector<Vec2> scratch_;
 };
 
 }  // namespace engine::gl

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/geometry/CatmullRom.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -135,10 +136,7 @@ Color Line::color(int segment) const {
 // ---- drawing -----------------------------------------------------------------------------
 
 void Line::draw3D() {
-  if (const Camera* camera = engine().mainCamera()) draw3D(*camera);
-}
-
-void Line::draw3D(const Camera& camera) {
+  ++drawCount_;
   const Mat4 toWorld = transform().localToWorld();
   const Vec3 x(toWorld[0]), y(toWorld[1]), z(toWorld[2]), origin(toWorld[3]);
   worldScratch_.resize(points_.size());
@@ -146,11 +144,29 @@ void Line::draw3D(const Camera& camera) {
     const Vec3& p = points_[i];
     worldScratch_[i] = origin + x * p.x + y * p.y + z * p.z;
   }
-  const int segments = segmentCount();
-  const LineStyle style{kind, joins, textureScale, std::span<const float>(widths_).first(std::size_t(segments)),
-                        std::span<const Color32>(colors_).first(std::size_t(segments))};
-  buildLineGeometry(worldScratch_, style, camera, mesh_);
+  const auto segments = std::size_t(segmentCount());
+  const std::span<const float> widths = std::span<const float>(widths_).first(segments);
+  const std::span<const Color32> colors = std::span<const Color32>(colors_).first(segments);
+  LineStroke& s = stroke_;
+  const bool unchanged = version_ > 0 && s.kind == kind && s.joins == joins && s.textureScale == textureScale &&
+                         s.texture == texture && std::ranges::equal(s.points, worldScratch_) &&
+                         std::ranges::equal(s.widths, widths) && std::ranges::equal(s.colors, colors);
+  if (unchanged) return;
+  s.points.swap(worldScratch_);
+  s.widths.assign(widths.begin(), widths.end());
+  s.colors.assign(colors.begin(), colors.end());
+  s.kind = kind;
+  s.joins = joins;
+  s.textureScale = textureScale;
+  s.texture = texture;
+  buildLineStroke(s);
   ++version_;
+}
+
+LineMesh Line::geometryFor(const Camera& camera) const {
+  LineMesh mesh;
+  buildLineGeometry(stroke_.points, stroke_.style(), camera, mesh);
+  return mesh;
 }
 
 void Line::draw3DAuto() {

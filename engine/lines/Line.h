@@ -8,15 +8,20 @@
 // origin); moving a parent moves the line from its next draw on. The point storage has a fixed
 // size that the map fills, either point by point or with makeCatmullRom.
 //
-// Drawing. Nothing is built until draw3D(): it turns the points into screen-width triangles
-// for the current camera (LineGeometry.h describes the format), and the renderer draws the
-// last built geometry of every active line. Width, colour and texture changes take effect at
-// the next draw; draw3DAuto() redraws the line in every frame's late update while it is active.
-// draw3D() also builds inactive lines, so a line shown later has geometry right away.
+// Drawing. Nothing is built until draw3D(): it takes the points into world space and builds
+// the line's stroke (LineStroke.h), which the renderer's vertex shader expands to the pixel
+// width for the camera of every frame. So a line stays right while the camera moves without
+// being drawn again; a draw costs only when points, widths, colours or the look changed (a draw
+// of an unchanged line compares and keeps the stroke). Width, colour and texture changes take
+// effect at the next draw; draw3DAuto() redraws the line in every frame's late update while it
+// is active, which follows a moving parent. draw3D() also builds inactive lines, so a line
+// shown later has its stroke right away. geometryFor() builds the same triangles on the CPU
+// for one camera, for tests and tools.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/lines/LineGeometry.h"
+#include "engine/lines/LineStroke.h"
 #include "engine/math/MathTypes.h"
 
 #include <cstdint>
@@ -93,12 +98,11 @@ class Line : public Component {
   Color color(int segment = 0) const;
 
   // ---- drawing -----------------------------------------------------------------------------
-  /// Builds the geometry for the main camera; keeps the last geometry when there is none.
+  /// Builds the stroke from the line's points (in world space) and look, unless nothing
+  /// changed since the last draw.
   void draw3D();
-  /// Builds the geometry for a camera.
-  void draw3D(const Camera& camera);
-  /// Redraws the line for the main camera in every frame's late update while it is active
-  /// (from the frame after this call), and draws it now.
+  /// Redraws the line in every frame's late update while it is active (from the frame after
+  /// this call), and draws it now.
   void draw3DAuto();
   /// Ends the automatic redraw; the last geometry stays.
   void stopDrawing3DAuto();
@@ -113,12 +117,15 @@ class Line : public Component {
   void destroyLine();
 
   // ---- for the renderer ------------------------------------------------------------------
-  /// The vertices of the last draw (world space).
-  std::span<const LineVertex> vertices() const { return mesh_.vertices; }
-  /// The triangles of the last draw, three indices each.
-  std::span<const std::uint32_t> indices() const { return mesh_.indices; }
-  /// Grows with every draw; the renderer re-uploads when it changes.
+  /// The stroke of the last draw that changed something.
+  const LineStroke& stroke() const { return stroke_; }
+  /// Grows with every draw that changed the stroke; the renderer re-uploads when it changes.
   std::uint64_t geometryVersion() const { return version_; }
+  /// Grows with every draw, changed or not.
+  std::uint64_t drawCount() const { return drawCount_; }
+  /// The triangles of the last drawn stroke for a camera, built on the CPU as the renderer's
+  /// shader builds them (world space; LineGeometry.h).
+  LineMesh geometryFor(const Camera& camera) const;
 
  private:
   void fitSegments();
@@ -130,9 +137,10 @@ class Line : public Component {
   float lineWidth_ = 1;
   Color32 lineColor_;
   bool autoDraw_ = false;
-  LineMesh mesh_;
+  LineStroke stroke_;
   std::vector<Vec3> worldScratch_;
   std::uint64_t version_ = 0;
+  std::uint64_t drawCount_ = 0;
 };
 
 }  // namespace engine

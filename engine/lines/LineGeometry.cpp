@@ -20,37 +20,19 @@ Color32 Color32::from(const Color& color) {
   return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
 
+LineView::LineView(const Camera& camera) {
+  const Quat rotation = camera.transform().rotation();
+  position = camera.transform().position();
+  right = rotation * Vec3{1, 0, 0};
+  up = rotation * Vec3{0, 1, 0};
+  forward = rotation * Vec3{0, 0, 1};
+  focal = float(camera.pixelHeight()) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+  centerX = float(camera.pixelWidth()) * 0.5f;
+  centerY = float(camera.pixelHeight()) * 0.5f;
+  nearDepth = camera.nearClipPlane;
+}
+
 namespace {
-
-// The camera's frame and projection, reduced to what the builder needs.
-struct View {
-  Vec3 position{0};
-  Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
-  float focal = 1;      // pixels per world unit at depth 1: screen height / (2 tan(fov / 2))
-  float centerX = 0, centerY = 0;
-  float nearDepth = 0;  // geometry nearer than this is cut off
-
-  explicit View(const Camera& camera) {
-    const Quat rotation = camera.transform().rotation();
-    position = camera.transform().position();
-    right = rotation * Vec3{1, 0, 0};
-    up = rotation * Vec3{0, 1, 0};
-    forward = rotation * Vec3{0, 0, 1};
-    focal = float(camera.pixelHeight()) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
-    centerX = float(camera.pixelWidth()) * 0.5f;
-    centerY = float(camera.pixelHeight()) * 0.5f;
-    nearDepth = camera.nearClipPlane;
-  }
-  float depth(const Vec3& world) const { return glm::dot(world - position, forward); }
-  Vec2 screen(const Vec3& world, float z) const {
-    const Vec3 d = world - position;
-    return {centerX + glm::dot(d, right) * focal / z, centerY + glm::dot(d, up) * focal / z};
-  }
-  // World offset of `pixels` along a screen direction at depth z.
-  Vec3 offset(const Vec2& screenDirection, float pixels, float z) const {
-    return (right * screenDirection.x + up * screenDirection.y) * (pixels * z / focal);
-  }
-};
 
 // A point of the line in the camera's frame.
 struct ViewPoint {
@@ -101,11 +83,10 @@ bool clipToNear(ViewPoint& p, ViewPoint& q, float nearDepth, bool& clippedP, boo
 class Builder {
  public:
   Builder(std::span<const Vec3> points, const LineStyle& style, const Camera& camera, LineMesh& out)
-      : points_(points), style_(style), view_(camera), out_(out) {
-    reserveOutput();
-  }
+      : points_(points), style_(style), view_(camera), out_(out) {}
 
   void buildPoints() {
+    reserveOutput();
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const float z = view_.depth(points_[i]);
       if (z < view_.nearDepth) continue;
@@ -127,9 +108,18 @@ class Builder {
   }
 
   void buildContinuous() {
+    reserveOutput();
     if (points_.size() < 2) return;
     makeSegments();
     for (std::size_t i = 0; i < segments_.size(); ++i) emitSegment(i);
+  }
+
+  // u at the (clipped) start and end of every segment.
+  void textureU(std::vector<Vec2>& out) {
+    out.clear();
+    if (points_.size() < 2) return;
+    makeSegments();
+    for (const Segment& s : segments_) out.push_back({s.uA, s.uB});
   }
 
  private:
@@ -268,7 +258,7 @@ class Builder {
   }
   std::span<const Vec3> points_;
   const LineStyle& style_;
-  View view_;
+  LineView view_;
   LineMesh& out_;
   std::vector<Projected> projected_;
   std::vector<Segment> segments_;
@@ -285,6 +275,12 @@ void buildLineGeometry(std::span<const Vec3> worldPoints, const LineStyle& style
   if (style.kind == LineKind::Points) builder.buildPoints();
   else builder.buildContinuous();
   builder.finish();
+}
+
+void segmentTextureU(std::span<const Vec3> worldPoints, const LineStyle& style, const Camera& camera,
+                     std::vector<Vec2>& out) {
+  LineMesh unused;
+  Builder(worldPoints, style, camera, unused).textureU(out);
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@
 // of zero length on screen are left out.
 #pragma once
 
+#include "engine/lines/LineView.h"
 #include "engine/math/MathTypes.h"
 
 #include <cstdint>
@@ -94,5 +95,11 @@ inline constexpr float kMitreLimit = 4.0f;
 /// (points kind); missing entries repeat the last one given (white, 1 pixel when empty).
 void buildLineGeometry(std::span<const Vec3> worldPoints, const LineStyle& style, const Camera& camera,
                        LineMesh& out);
+
+/// Texture u at the start and at the end of every segment of a continuous line seen by a
+/// camera, as buildLineGeometry gives them (also at ends moved onto the near plane); replaces
+/// what `out` held. Empty for fewer than two points.
+void segmentTextureU(std::span<const Vec3> worldPoints, const LineStyle& style, const Camera& camera,
+                     std::vector<Vec2>& out);
 
 }  // namespace engine

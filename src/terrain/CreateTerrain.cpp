@@ -120,15 +120,11 @@ void CreateTerrain::logLineDiagnostics() const {
 }
 
 void CreateTerrain::redrawLines() {
+  // The renderer expands every line to its pixel width for the camera of each frame, so a
+  // moving camera leaves no line stale and needs no redraw; lines listed for a redraw (shown
+  // again after being hidden) are drawn once the camera stands still.
   const MyCameraController* controller = MyCameraController::Instance;
-  if (controller && controller->didMoveSinceLastFrame) {
-    // Redrawing every line each frame is affordable only for small areas; with more lines the
-    // visibility check lists the ones that need it.
-    if (static_cast<std::int32_t>(allLines.size()) < fastDrawLinesIfGreaterThan)
-      for (const LineRef& line : allLines)
-        if (engine::Line* l = line.get()) l->draw3D();
-    return;
-  }
+  if (controller && controller->didMoveSinceLastFrame) return;
   for (const LineRef& line : allLinesNeedingRedraw)
     if (engine::Line* l = line.get()) l->draw3D();
   allLinesNeedingRedraw.clear();

@@ -85,7 +85,8 @@ class CreateTerrain : public engine::Component {
   ~CreateTerrain() override;
 
   // ---- tuning --------------------------------------------------------------------------
-  /// While the camera moves, all lines are redrawn only if there are fewer lines than this.
+  /// Once the limit below which all lines were redrawn while the camera moved; kept for scenes
+  /// that set it. Lines keep their pixel width on the GPU, so a camera move redraws none.
   std::int32_t fastDrawLinesIfGreaterThan = 250;
   /// Divisor of the terrain size handed to the terrain, and its detail resolution per patch.
   std::int32_t resolutionPerPatch = 16;

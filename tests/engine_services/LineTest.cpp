@@ -26,11 +26,13 @@ class LineTest : public testing::EngineFixture {
     return {p.x, p.y};
   }
   float depth(const Vec3& world) { return camera().worldToScreenPoint(world).z; }
+  // The triangles the renderer draws for the line's last stroke and the main camera.
+  LineMesh built(const Line& line) { return line.geometryFor(camera()); }
 
   // Every triangle turns clockwise on screen: the quads face the camera.
   void expectFrontFacing(const Line& line) {
-    const auto v = line.vertices();
-    const auto idx = line.indices();
+    const auto v = built(line).vertices;
+    const auto idx = built(line).indices;
     for (std::size_t t = 0; t < idx.size(); t += 3) {
       const Vec2 a = screen(v[idx[t]].position), b = screen(v[idx[t + 1]].position), c = screen(v[idx[t + 2]].position);
       const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -74,7 +76,7 @@ TEST_F(LineTest, BuiltEdgesProjectToTheWidthInPixels) {
     for (const Shape& shape : shapes()) {
       Line& line = makeLine(shape.points, width);
       line.draw3D();
-      const auto v = line.vertices();
+      const auto v = built(line).vertices;
       ASSERT_EQ(v.size(), 4 * (shape.points.size() - 1)) << shape.what;
       for (std::size_t q = 0; q < v.size(); q += 4) {
         const std::size_t segment = q / 4;
@@ -103,7 +105,7 @@ TEST_F(LineTest, DashTextureScaleOfSixRepeatsEverySixWidths) {
     Line& line = makeLine(shape.points, width);
     line.textureScale = 6;
     line.draw3D();
-    const auto v = line.vertices();
+    const auto v = built(line).vertices;
     float screenLength = 0;
     for (std::size_t q = 0; q < v.size(); q += 4) {
       const std::size_t segment = q / 4;
@@ -119,7 +121,7 @@ TEST_F(LineTest, DashTextureScaleOfSixRepeatsEverySixWidths) {
   // Without a scale the texture is stretched once over the line's length.
   Line& line = makeLine({{0, 0, 10}, {1, 0, 10}, {4, 0, 10}}, 4);
   line.draw3D();
-  const auto v = line.vertices();
+  const auto v = built(line).vertices;
   EXPECT_FLOAT_EQ(v[0].uv.x, 0);
   EXPECT_NEAR(v[3].uv.x, 0.25f, 1e-6f);
   EXPECT_NEAR(v[7].uv.x, 1, 1e-6f);
@@ -137,9 +139,9 @@ TEST_F(LineTest, ColoursAndWidthsAreKeptPerSegmentAndShownAtTheNextDraw) {
   EXPECT_THROW((void)line.color(3), std::out_of_range);
   EXPECT_THROW(line.setWidth(2, -1), std::out_of_range);
 
-  EXPECT_TRUE(line.vertices().empty());  // nothing is built before a draw
+  EXPECT_TRUE(built(line).vertices.empty());  // nothing is built before a draw
   line.draw3D();
-  const auto v = line.vertices();
+  const auto v = built(line).vertices;
   ASSERT_EQ(v.size(), 12u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(v[std::size_t(i)].color, (Color32{192, 14, 14, 255}));
@@ -150,10 +152,10 @@ TEST_F(LineTest, ColoursAndWidthsAreKeptPerSegmentAndShownAtTheNextDraw) {
   // A colour change shows only after the next draw.
   const std::uint64_t version = line.geometryVersion();
   line.setColor(Color{1, 1, 1, 1});
-  EXPECT_EQ(line.vertices()[0].color, (Color32{192, 14, 14, 255}));
+  EXPECT_EQ(built(line).vertices[0].color, (Color32{192, 14, 14, 255}));
   line.draw3D();
   EXPECT_GT(line.geometryVersion(), version);
-  EXPECT_EQ(line.vertices()[8].color, (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(built(line).vertices[8].color, (Color32{255, 255, 255, 255}));
 }
 
 TEST_F(LineTest, PointLinesDrawOneUprightSquareOfTheWidthPerPoint) {
@@ -162,9 +164,9 @@ TEST_F(LineTest, PointLinesDrawOneUprightSquareOfTheWidthPerPoint) {
   line.kind = LineKind::Points;
   line.setColor(Color{1, 0, 0, 1}, 1);
   line.draw3D();
-  const auto v = line.vertices();
+  const auto v = built(line).vertices;
   ASSERT_EQ(v.size(), 12u);
-  ASSERT_EQ(line.indices().size(), 18u);
+  ASSERT_EQ(built(line).indices.size(), 18u);
   const std::size_t shown[] = {0, 1, 3};
   for (std::size_t s = 0; s < 3; ++s) {
     const Vec2 centre = screen(stations[shown[s]]);
@@ -190,14 +192,14 @@ TEST_F(LineTest, FilledJoinsCloseTheOuterGapAndWeldedJoinsShareMitreCorners) {
   filled.joins = LineJoins::Fill;
   filled.draw3D();
   // Three quads plus one triangle at each of the two bends.
-  EXPECT_EQ(filled.indices().size(), 3 * 6 + 2 * 3u);
-  const auto fv = filled.vertices();
+  EXPECT_EQ(built(filled).indices.size(), 3 * 6 + 2 * 3u);
+  const auto fv = built(filled).vertices;
   ASSERT_EQ(fv.size(), 3 * 4 + 2u);
   // The first bend turns left, so the gap opens on the right: its triangle (after the first two
   // quads) spans the bend point and the corners half a width below and right of it on screen.
   const Vec2 bend = screen(bent[1]);
   std::vector<Vec2> corners;
-  for (std::size_t k = 12; k < 15; ++k) corners.push_back(screen(fv[filled.indices()[k]].position) - bend);
+  for (std::size_t k = 12; k < 15; ++k) corners.push_back(screen(fv[built(filled).indices[k]].position) - bend);
   const auto has = [&](Vec2 expected) {
     return std::any_of(corners.begin(), corners.end(), [&](Vec2 c) { return glm::distance(c, expected) < 1e-2f; });
   };
@@ -209,7 +211,7 @@ TEST_F(LineTest, FilledJoinsCloseTheOuterGapAndWeldedJoinsShareMitreCorners) {
   Line& welded = makeLine(bent, width);
   welded.joins = LineJoins::Weld;
   welded.draw3D();
-  const auto wv = welded.vertices();
+  const auto wv = built(welded).vertices;
   ASSERT_EQ(wv.size(), 12u);
   for (std::size_t q = 0; q < 8; q += 4) {
     EXPECT_LT(glm::distance(wv[q + 2].position, wv[q + 4].position), 1e-5f) << "right corners of bend " << q / 4;
@@ -223,14 +225,14 @@ TEST_F(LineTest, FilledJoinsCloseTheOuterGapAndWeldedJoinsShareMitreCorners) {
 TEST_F(LineTest, GeometryNearerThanTheNearPlaneIsCutOff) {
   Line& crossing = makeLine({{1, 0, -10}, {1, 0, 30}}, 6);  // from behind the camera to in front
   crossing.draw3D();
-  ASSERT_EQ(crossing.vertices().size(), 4u);
-  for (const LineVertex& v : crossing.vertices()) {
+  ASSERT_EQ(built(crossing).vertices.size(), 4u);
+  for (const LineVertex& v : built(crossing).vertices) {
     EXPECT_GE(depth(v.position), camera().nearClipPlane - 1e-4f);
     EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
   }
   Line& behind = makeLine({{1, 0, -10}, {1, 0, -3}}, 6);
   behind.draw3D();
-  EXPECT_TRUE(behind.vertices().empty());
+  EXPECT_TRUE(built(behind).vertices.empty());
 }
 
 TEST_F(LineTest, LinesFollowTheirParentAndRedrawThemselvesWhenAuto) {
@@ -241,31 +243,43 @@ TEST_F(LineTest, LinesFollowTheirParentAndRedrawThemselvesWhenAuto) {
   EXPECT_EQ(line.name(), "lift");
   EXPECT_EQ(line.worldPoint(0), Vec3(-1, 2, 10));
   line.draw3D();
-  EXPECT_NEAR((line.vertices()[0].position.y + line.vertices()[1].position.y) / 2, 2, 1e-5f);
+  EXPECT_NEAR((built(line).vertices[0].position.y + built(line).vertices[1].position.y) / 2, 2, 1e-5f);
 
-  // Redrawn in every frame while active, for the camera of that frame.
-  line.draw3DAuto();
-  engine().step(0.02);
-  const std::uint64_t before = line.geometryVersion();
+  // A moving camera needs no redraw: the stroke is the same, the built triangles follow.
+  const std::uint64_t drawn = line.geometryVersion();
   camera().transform().setPosition({0, 0, -10});
   engine().step(0.02);
-  EXPECT_EQ(line.geometryVersion(), before + 1);
-  const float widthAfterMove = glm::distance(screen(line.vertices()[0].position), screen(line.vertices()[1].position));
+  EXPECT_EQ(line.geometryVersion(), drawn);
+  const float widthAfterMove = glm::distance(screen(built(line).vertices[0].position), screen(built(line).vertices[1].position));
   EXPECT_NEAR(widthAfterMove, 1, 1e-3f);  // the default width, at the new distance
+  line.draw3D();
+  EXPECT_EQ(line.geometryVersion(), drawn);  // drawn again unchanged: the stroke is kept
+  EXPECT_EQ(line.drawCount(), 2u);
+
+  // Redrawn in every frame while active, so it follows a moving parent from the next frame.
+  line.draw3DAuto();
+  engine().step(0.02);
+  const std::uint64_t autoDraws = line.drawCount();
+  group.transform().setPosition({0, 3, 0});
+  engine().step(0.02);
+  EXPECT_EQ(line.drawCount(), autoDraws + 1);
+  EXPECT_EQ(line.geometryVersion(), drawn + 1);
+  EXPECT_NEAR(line.stroke().points[0].y, 3, 1e-5f);
   line.setActive(false);
   engine().step(0.02);
-  EXPECT_EQ(line.geometryVersion(), before + 1);  // hidden lines are not redrawn
+  EXPECT_EQ(line.drawCount(), autoDraws + 1);  // hidden lines are not redrawn
   line.setActive(true);
   line.stopDrawing3DAuto();
   engine().step(0.02);
   engine().step(0.02);
-  EXPECT_EQ(line.geometryVersion(), before + 1);
+  EXPECT_EQ(line.drawCount(), autoDraws + 1);
 
-  // Without a main camera a draw keeps the last geometry.
+  // Without a main camera a draw still builds the stroke.
   camera().sceneObject().setActive(false);
+  line.setWidth(3);
   line.draw3D();
-  EXPECT_EQ(line.geometryVersion(), before + 1);
-  EXPECT_FALSE(line.vertices().empty());
+  EXPECT_EQ(line.geometryVersion(), drawn + 2);
+  EXPECT_EQ(line.stroke().widths[0], 3);
 
   // Destroying hides the line at once and frees it at the end of the frame.
   Ref<Line> ref(line);

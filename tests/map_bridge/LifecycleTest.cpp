@@ -201,32 +201,34 @@ std::vector<engine::Line*> addLines(engine::Engine& engine, CreateTerrain& hub, 
 
 int redrawnSince(const std::vector<engine::Line*>& lines, const std::vector<std::uint64_t>& versions) {
   int redrawn = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) redrawn += lines[i]->geometryVersion() != versions[i];
+  for (std::size_t i = 0; i < lines.size(); ++i) redrawn += lines[i]->drawCount() != versions[i];
   return redrawn;
 }
 
 std::vector<std::uint64_t> versionsOf(const std::vector<engine::Line*>& lines) {
   std::vector<std::uint64_t> versions;
-  for (const engine::Line* line : lines) versions.push_back(line->geometryVersion());
+  for (const engine::Line* line : lines) versions.push_back(line->drawCount());
   return versions;
 }
 
-class LineRedrawTest : public MapTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+class LineRedrawTest : public MapTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(LineRedrawTest, WhileTheCameraMovesAllLinesAreRedrawnOnlyBelowTheLimit) {
-  const auto [count, allRedrawn] = GetParam();
+// The renderer keeps every line at its pixel width for the moving camera (the render tests
+// show it), so however many lines there are, none is drawn again, not even listed ones.
+TEST_P(LineRedrawTest, WhileTheCameraMovesNoLineIsRedrawn) {
+  const int count = GetParam();
   loadMap();
   takeOver(areaJson());
   const std::vector<engine::Line*> lines = addLines(engine_, hub(), count);
+  hub().allLinesNeedingRedraw = {lines[0]};
   engine_.find("AppCommunication")->sendMessage("UpdateUI", std::string("0.5"));  // the camera counts as moved
   const auto before = versionsOf(lines);
   step(1);
-  EXPECT_EQ(redrawnSince(lines, before), allRedrawn ? count : 0);
+  EXPECT_EQ(redrawnSince(lines, before), 0);
+  EXPECT_EQ(hub().allLinesNeedingRedraw.size(), 1u);  // kept for the first still frame
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, LineRedrawTest,
-                         ::testing::Values(std::pair{200, true}, std::pair{249, true}, std::pair{250, false},
-                                           std::pair{300, false}));
+INSTANTIATE_TEST_SUITE_P(Counts, LineRedrawTest, ::testing::Values(200, 300));
 
 TEST_F(MapTest, AStillCameraRedrawsOnlyTheLinesListedForRedrawAndEmptiesTheList) {
   loadMap();
@@ -237,7 +239,7 @@ TEST_F(MapTest, AStillCameraRedrawsOnlyTheLinesListedForRedrawAndEmptiesTheList)
   const auto before = versionsOf(lines);
   step(1);
   EXPECT_EQ(redrawnSince(lines, before), 2);
-  EXPECT_NE(lines[1]->geometryVersion(), before[1]);
+  EXPECT_NE(lines[1]->drawCount(), before[1]);
   EXPECT_TRUE(hub().allLinesNeedingRedraw.empty());
 }
 

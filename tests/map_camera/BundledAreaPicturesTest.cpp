@@ -11,6 +11,7 @@
 #include "engine/gl/HeadlessContext.h"
 #include "engine/gl/OffscreenTarget.h"
 #include "engine/io/ImageCodec.h"
+#include "engine/lines/Line.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Physics.h"
 #include "terrain/CreateTerrain.h"
@@ -115,6 +116,10 @@ TEST_F(BundledAreaPicturesTest, PanRotationAndPinchMoveThePictureWithThePointer)
   ASSERT_TRUE(MyCameraController::Instance->terrainData);
   // The test follows the ground; plates and labels that move with the view would only blur it.
   if (engine::SceneObject* labels = viewer->engine().find("LabelCanvas")) labels->setActive(false);
+  // So would lines: they keep their pixel width while the ground grows under a pinch, and a
+  // patch with a road in it would not be found again by its pixels.
+  for (const auto& line : CreateTerrain::Instance->allLines)
+    if (line) line->setActive(false);
   step(5);
   FramePixels before = stepAndKeep("before");
 

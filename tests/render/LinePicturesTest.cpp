@@ -40,7 +40,7 @@ bool writingReferences() { return std::getenv("SKIMAP_WRITE_REFERENCE_PICTURES")
 constexpr int kColorTolerance = 24;
 // Share of a reference's line pixels that may differ (edge pixels that the rounding of the
 // expansion moves by one).
-constexpr double kLinePixelShare = 0.04;
+constexpr double kLinePixelShare = 0.01;
 
 /// An RGBA picture, row 0 at the bottom.
 struct Picture {
@@ -270,6 +270,52 @@ TEST_F(LinePicturesTest, EveryKindOfLineLooksAsItDidWhenBuiltOnTheCpu) {
   addCamera({0, 50, 64}, {64, 0, 64});
   const std::vector<Line*> lines = addEveryKindOfLine();
   expectLinesMatch("every_kind_of_line", linesOf(lines));
+}
+
+// Red pixels in the row through a screen point, running from it both ways until the line ends.
+int redRunThrough(const FramePixels& frame, Vec2 screen) {
+  const auto red = [&](int x) {
+    const std::uint8_t* p = frame.at(x, int(screen.y));
+    return p[0] > 150 && p[1] < 90 && p[2] < 90;
+  };
+  int x0 = int(screen.x), x1 = int(screen.x);
+  if (!red(x0)) return 0;
+  while (x0 > 0 && red(x0 - 1)) --x0;
+  while (x1 + 1 < frame.width && red(x1 + 1)) ++x1;
+  return x1 - x0 + 1;
+}
+
+TEST_F(LinePicturesTest, ALineKeepsItsPixelWidthWhileTheCameraMovesWithoutBeingDrawnAgain) {
+  addHillyTerrain();
+  // Straight up the screen for a camera looking down from the south: along x, high enough
+  // above the hills that none hides it.
+  Line& line = Line::create(*engine, "red", 2);
+  line.setPoints(std::vector<Vec3>{{20, 32, 64}, {110, 32, 64}});
+  line.setWidth(7);
+  line.setColor(Color::fromBytes(230, 20, 20));
+  Camera& camera = addCamera({64.5f, 80, 64}, {64, 0, 64});
+  line.draw3D();
+  const std::uint64_t draws = line.drawCount();
+
+  struct View {
+    Vec3 position;
+    float yaw;  // turn about the vertical, degrees
+  };
+  const View views[] = {{{64.5f, 80, 64}, 0}, {{64.5f, 50, 64}, 0}, {{70, 110, 60}, 25}, {{60, 42, 66}, -40}};
+  for (const View& v : views) {
+    camera.transform().setPosition(v.position);
+    camera.transform().lookAt({64, 0, 64});
+    camera.transform().rotateAround(v.position, {0, 1, 0}, v.yaw);
+    const FramePixels frame = stepAndRead();
+    // Across the line where it passes the screen's middle row, perpendicular to it on screen.
+    const Vec3 a = camera.worldToScreenPoint({40, 32, 64}), b = camera.worldToScreenPoint({90, 32, 64});
+    const Vec2 along = glm::normalize(Vec2(b - a));
+    const Vec2 middle = Vec2(a) + (Vec2(b) - Vec2(a)) * 0.5f;
+    const float across = float(redRunThrough(frame, middle)) * std::abs(along.y);  // the row cuts the line slanted
+    EXPECT_NEAR(across, 7, 1.2f) << "camera at " << v.position.x << ", " << v.position.y << ", " << v.position.z;
+    if (HasFailure()) keep(frame);
+  }
+  EXPECT_EQ(line.drawCount(), draws);
 }
 
 // The bundled area in the viewer, its lines and its terrain, at a density.
