@@ -30,7 +30,7 @@ class PointGesture : public Component {
 
   void onEnable() override { detail::recogniser(*this).add(self()); }
   void onDisable() override {
-    if (Gestures* gestures = engine().system<Gestures>()) gestures->remove(self());
+    if (Gestures* gestures = engine().template system<Gestures>()) gestures->remove(self());
   }
 
  protected:

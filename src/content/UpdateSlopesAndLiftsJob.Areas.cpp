@@ -12,6 +12,9 @@
 #include "terrain/CreateTerrain.h"
 
 #include <cmath>
+#include <set>
+#include <span>
+#include <string_view>
 
 namespace skimap {
 
@@ -119,7 +122,12 @@ void UpdateSlopesAndLiftsJob::CreateEntryPointAreas() {
   engine::SceneObject& parent = createGroup(kEntryPointAreasGroup);
   engine::Material* patchMaterial = material(engine::resource_names::kEntryPointMaterial);
   const float side = createTerrain ? createTerrain->GetEntryPointHLRadius() : entryPointHighlightRadius;
-  for (const EntryPointRo& entryPoint : area->entrypoints) {
+  std::set<std::string_view> liftIds;
+  for (const auto& lift : lifts) liftIds.insert(lift->id);
+  for (std::size_t i = kMaxEntryPoints; i < area->entrypoints.size(); ++i)
+    report.note(ContentBuildReport::OverLimit, area->entrypoints[i].id);
+  for (const EntryPointRo& entryPoint : std::span(area->entrypoints).first(std::min(area->entrypoints.size(), kMaxEntryPoints))) {
+    if (!liftIds.contains(entryPoint.liftId)) report.note(ContentBuildReport::EntryPointWithoutLift, entryPoint.id);
     // A lift that is missing puts the patch around the world origin.
     const Vec3 centre = slopeAndLiftManager ? slopeAndLiftManager->getLiftBottom(entryPoint.liftId) : Vec3(0);
     engine::SceneObject& object = engine_.createObject(entryPoint.id, &parent);

@@ -3,8 +3,12 @@
 // group's height above the ground.
 #include "content/UpdateSlopesAndLiftsJob.h"
 
+#include "records/AreaValueSets.h"
 #include "terrain/CreateTerrain.h"
 
+#include <algorithm>
+#include <set>
+#include <span>
 #include <string>
 
 namespace skimap {
@@ -21,17 +25,57 @@ void setMiddleOfLine(Feature& feature) {
   feature.middleEnd = middle.end;
 }
 
+// The records of one kind up to the limit; those beyond it are reported and left out.
+template <class Record>
+std::span<const Record> withinLimit(const std::vector<Record>& records, ContentBuildReport& report) {
+  for (std::size_t i = kMaxLinesPerKind; i < records.size(); ++i) report.note(ContentBuildReport::OverLimit, records[i].id);
+  return std::span(records).first(std::min(records.size(), kMaxLinesPerKind));
+}
+
+// Notes a second feature with the id of an earlier one; the map keeps both, as before.
+void noteDuplicate(std::set<std::string>& seen, const std::string& id, ContentBuildReport::Kind kind,
+                   ContentBuildReport& report) {
+  if (!seen.insert(id).second) report.note(kind, id);
+}
+
+void noteCut(const std::vector<engine::Vec3>& positions, std::string_view id, ContentBuildReport& report) {
+  if (positions.size() >= kMaxPositionsPerLine) report.note(ContentBuildReport::LineCut, id);
+}
+
+bool isKnownRating(std::int32_t rating) { return rating >= SlopeRating::Green && rating <= SlopeRating::Route; }
+
 }  // namespace
+
+std::vector<LatLonRo> UpdateSlopesAndLiftsJob::decodedLinePoints(const std::string& pointList, std::string_view id) const {
+  std::vector<LatLonRo> points = decompressPointList(pointList);
+  const auto farOutside = [this](const LatLonRo& p) {
+    const float u = (p.lon - leftLon) / (rightLon - leftLon);
+    const float v = (p.lat - bottomLat) / (topLat - bottomLat);
+    // Written so that NaN (a boundary without extent) counts as far.
+    return !(u >= -kFarOutsideExtents && u <= 1 + kFarOutsideExtents && v >= -kFarOutsideExtents &&
+             v <= 1 + kFarOutsideExtents);
+  };
+  const bool skippedFar = std::erase_if(points, farOutside) > 0;
+  if (skippedFar) report.note(ContentBuildReport::FarPointsSkipped, id);
+  if (points.size() < 2) {
+    if (!skippedFar) report.note(ContentBuildReport::LineLeftOut, id);
+    return {};
+  }
+  return points;
+}
 
 std::vector<std::shared_ptr<Lift>> UpdateSlopesAndLiftsJob::getInternalLiftReps(const std::vector<LiftRo>& records) const {
   std::vector<std::shared_ptr<Lift>> result;
-  result.reserve(records.size());
-  for (const LiftRo& record : records) {
-    const std::vector<LatLonRo> decoded = decompressPointList(record.points);
+  result.reserve(std::min(records.size(), kMaxLinesPerKind));
+  std::set<std::string> ids;
+  for (const LiftRo& record : withinLimit(records, report)) {
+    noteDuplicate(ids, record.id, ContentBuildReport::DuplicateLiftId, report);
+    const std::vector<LatLonRo> decoded = decodedLinePoints(record.points, record.id);
     if (decoded.size() < 2) continue;
     auto lift = std::make_shared<Lift>();
     lift->id = record.id;
     lift->points = getPointsWithFillerPointsIfNeeded(decoded, CreateTerrain::LineToFloor_Lifts, record.liftType);
+    noteCut(lift->points, record.id, report);
     setMiddleOfLine(*lift);
     lift->name = record.name;
     lift->shortName = record.shortName;
@@ -46,7 +90,11 @@ std::vector<std::shared_ptr<Slope>> UpdateSlopesAndLiftsJob::getInternalSlopeRep
     const std::vector<SlopeRo>& records) const {
   std::vector<std::shared_ptr<Slope>> result;
   result.reserve(records.size());
+  std::set<std::string> ids;
+  std::size_t segmentsTaken = 0;
   for (const SlopeRo& record : records) {
+    noteDuplicate(ids, record.id, ContentBuildReport::DuplicateSlopeId, report);
+    if (!isKnownRating(record.rating)) report.note(ContentBuildReport::UnknownRating, record.id);
     Slope::loadedRatings.insert(record.rating);
     auto slope = std::make_shared<Slope>();
     slope->id = record.id;
@@ -55,12 +103,19 @@ std::vector<std::shared_ptr<Slope>> UpdateSlopesAndLiftsJob::getInternalSlopeRep
     slope->rating = record.rating;
     slope->isConnector = record.isConnector;
     for (std::size_t i = 0; i < record.segments.size(); ++i) {
-      const std::vector<LatLonRo> decoded = decompressPointList(record.segments[i]);
+      // The index counts skipped lists too, so an id names the same piece in every build.
+      const std::string segmentId = record.id + "-" + std::to_string(i);
+      if (segmentsTaken == kMaxLinesPerKind) {
+        report.note(ContentBuildReport::OverLimit, segmentId);
+        continue;
+      }
+      ++segmentsTaken;
+      const std::vector<LatLonRo> decoded = decodedLinePoints(record.segments[i], segmentId);
       if (decoded.size() < 2) continue;
       Segment segment;
-      // The index counts skipped lists too, so an id names the same piece in every build.
-      segment.id = record.id + "-" + std::to_string(i);
+      segment.id = segmentId;
       segment.points = getPointsWithFillerPointsIfNeeded(decoded, CreateTerrain::LineToFloor_Slopes, {});
+      noteCut(segment.points, segmentId, report);
       setMiddleOfLine(segment);
       slope->segments.push_back(std::move(segment));
     }
@@ -72,13 +127,14 @@ std::vector<std::shared_ptr<Slope>> UpdateSlopesAndLiftsJob::getInternalSlopeRep
 std::vector<std::shared_ptr<Street>> UpdateSlopesAndLiftsJob::getInternalStreetReps(
     const std::vector<StreetRo>& records) const {
   std::vector<std::shared_ptr<Street>> result;
-  result.reserve(records.size());
-  for (const StreetRo& record : records) {
-    const std::vector<LatLonRo> decoded = decompressPointList(record.points);
+  result.reserve(std::min(records.size(), kMaxLinesPerKind));
+  for (const StreetRo& record : withinLimit(records, report)) {
+    const std::vector<LatLonRo> decoded = decodedLinePoints(record.points, record.id);
     if (decoded.size() < 2) continue;
     auto street = std::make_shared<Street>();
     street->id = record.id;
     street->points = getPointsForStreets(decoded, CreateTerrain::LineToFloor_Streets);
+    noteCut(street->points, record.id, report);
     street->name = record.name;
     street->shortName = record.shortName;
     street->category = record.category;

@@ -29,6 +29,53 @@ void appendPointsBetween(const Vec3& start, const Vec3& end, int pointCount, std
   }
 }
 
+// The part [t0, t1] of the track from a to b ((latitude, longitude, 0) triples) that runs
+// over the box; false when none does. NaN coordinates leave the whole track.
+bool clipToBox(const Vec3& a, const Vec3& b, const GeoBox& box, float& t0, float& t1) {
+  t0 = 0;
+  t1 = 1;
+  const float from[2] = {a.x, a.y}, change[2] = {b.x - a.x, b.y - a.y};
+  const float low[2] = {box.bottomLat, box.leftLon}, high[2] = {box.topLat, box.rightLon};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (change[axis] == 0) {
+      if (from[axis] < low[axis] || from[axis] > high[axis]) return false;
+      continue;
+    }
+    float enter = (low[axis] - from[axis]) / change[axis], leave = (high[axis] - from[axis]) / change[axis];
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+    if (!(t0 <= t1)) return false;
+  }
+  return true;
+}
+
+// The filler points of one pair: from a (included) towards b (excluded), at most 0.001 degrees
+// apart over the box. A pair wholly over the box follows the plain rule; of one that leaves
+// it only the part over the box is filled, so a far point multiplies no work.
+void appendFilledPair(const Vec3& a, const Vec3& b, const GeoBox& box, std::vector<Vec3>& out) {
+  float t0 = 0, t1 = 1;
+  if (!clipToBox(a, b, box, t0, t1)) {
+    out.push_back(a);
+    return;
+  }
+  // Plain degrees, no latitude correction: the gap only has to be small, not exact.
+  const float gap = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)) * (t1 - t0);
+  const float count = gap / UpdateSlopesAndLiftsJob::kMaxPointGapDegrees;
+  // Tested before the conversion: NaN and huge counts have no int value.
+  if (!(count >= 1)) {
+    out.push_back(a);
+    return;
+  }
+  const int n = static_cast<int>(std::min(count, static_cast<float>(UpdateSlopesAndLiftsJob::kMaxFillerPointsPerPair)));
+  if (t0 == 0 && t1 == 1) {
+    appendPointsBetween(a, b, n, out);
+    return;
+  }
+  if (t0 > 0) out.push_back(a);
+  appendPointsBetween(a + t0 * (b - a), a + t1 * (b - a), n, out);
+}
+
 // (latitude, longitude, 0) triples, the form the filler rule works on.
 std::vector<Vec3> asTriples(std::span<const LatLonRo> points) {
   std::vector<Vec3> triples;
@@ -69,23 +116,19 @@ std::vector<Vec3> UpdateSlopesAndLiftsJob::MakePointsBetween(const Vec3& start, 
   return points;
 }
 
-std::vector<Vec3> UpdateSlopesAndLiftsJob::addPointsToAvoidLineCuttingTerrain(std::span<const Vec3> linePoints) {
+std::vector<Vec3> UpdateSlopesAndLiftsJob::addPointsToAvoidLineCuttingTerrain(std::span<const Vec3> linePoints,
+                                                                              const GeoBox& over) {
   std::vector<Vec3> out;
   if (linePoints.empty()) return out;
-  out.reserve(linePoints.size());
-  for (std::size_t k = 0; k + 1 < linePoints.size(); ++k) {
-    const Vec3& a = linePoints[k];
-    const Vec3& b = linePoints[k + 1];
-    // Plain degrees, no latitude correction: the gap only has to be small, not exact.
-    const float gap = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
-    const int n = static_cast<int>(gap / kMaxPointGapDegrees);
-    if (n < 1) {
-      out.push_back(a);
-    } else {
-      appendPointsBetween(a, b, n, out);
-    }
+  out.reserve(std::min(linePoints.size(), kMaxPositionsPerLine));
+  for (std::size_t k = 0; k + 1 < linePoints.size() && out.size() < kMaxPositionsPerLine; ++k) {
+    appendFilledPair(linePoints[k], linePoints[k + 1], over, out);
   }
-  out.push_back(linePoints.back());
+  if (out.size() >= kMaxPositionsPerLine) {
+    out.resize(kMaxPositionsPerLine);  // the rest of an overlong line is cut off
+  } else {
+    out.push_back(linePoints.back());
+  }
   return out;
 }
 
@@ -117,7 +160,7 @@ std::vector<Vec3> UpdateSlopesAndLiftsJob::onTerrain(std::span<const Vec3> latLo
 std::vector<Vec3> UpdateSlopesAndLiftsJob::getPointsWithFillerPointsIfNeeded(std::span<const LatLonRo> points,
                                                                              float height,
                                                                              std::string_view liftType) const {
-  const std::vector<Vec3> filled = addPointsToAvoidLineCuttingTerrain(asTriples(points));
+  const std::vector<Vec3> filled = addPointsToAvoidLineCuttingTerrain(asTriples(points), boundaryBox());
   if (filled.empty()) return {};
   std::vector<Vec3> result = (liftType == kHighGondola || liftType == kZipLine)
                                  ? cableBetween(filled.front(), filled.back(), height)
@@ -127,7 +170,7 @@ std::vector<Vec3> UpdateSlopesAndLiftsJob::getPointsWithFillerPointsIfNeeded(std
 }
 
 std::vector<Vec3> UpdateSlopesAndLiftsJob::getPointsForStreets(std::span<const LatLonRo> points, float height) const {
-  return onTerrain(addPointsToAvoidLineCuttingTerrain(asTriples(points)), height);
+  return onTerrain(addPointsToAvoidLineCuttingTerrain(asTriples(points), boundaryBox()), height);
 }
 
 UpdateSlopesAndLiftsJob::MiddleLineResult UpdateSlopesAndLiftsJob::middleOfLine(std::span<const Vec3> points) {

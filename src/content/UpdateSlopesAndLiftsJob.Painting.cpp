@@ -25,7 +25,11 @@ constexpr float kOpenGroundSnow = 0.8f;
 // them to integers stays defined; such cells are never painted anyway.
 constexpr double kCellLimit = 1 << 30;
 
-std::int32_t toCell(double value) { return static_cast<std::int32_t>(std::floor(std::clamp(value, -kCellLimit, kCellLimit))); }
+// NaN (from a boundary without extent) has no cell and goes to the far low end.
+std::int32_t toCell(double value) {
+  if (std::isnan(value)) return static_cast<std::int32_t>(-kCellLimit);
+  return static_cast<std::int32_t>(std::floor(std::clamp(value, -kCellLimit, kCellLimit)));
+}
 
 // Forest density of a sample: 0 for none (or too thin), else 0.6 .. 1.0.
 float forestDensity(std::int32_t v) {

@@ -5,6 +5,7 @@
 
 #include "camera/SlopeAndLiftManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/lines/Line.h"
 #include "engine/resources/ResourceStore.h"
@@ -136,6 +137,9 @@ void UpdateSlopesAndLiftsJob::FinishLoad() {
 
   // 10. Every line exists now: the hub shows the map and starts the visibility checks.
   if (createTerrain) createTerrain->loadingJobFinished();
+
+  // What was skipped or odd on the way, in one line.
+  if (const std::optional<std::string> summary = report.summary()) engine::Log::warning(*summary);
 }
 
 engine::SceneObject& UpdateSlopesAndLiftsJob::createGroup(std::string_view name) {

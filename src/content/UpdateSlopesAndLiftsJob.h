@@ -17,6 +17,7 @@
 //   UpdateSlopesAndLiftsJob.Areas.cpp     settlement polygons, peak and POI anchors, entry-point patches
 #pragma once
 
+#include "content/ContentBuildReport.h"
 #include "content/Lift.h"
 #include "content/PointList.h"
 #include "content/SettlementArea.h"
@@ -33,6 +34,7 @@
 #include "records/LatLonRo.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -52,6 +54,14 @@ namespace skimap {
 
 class CreateTerrain;
 class SlopeAndLiftManager;
+
+/// A latitude/longitude rectangle, degrees; the whole globe by default.
+struct GeoBox {
+  float bottomLat = -std::numeric_limits<float>::infinity();  ///< southern edge
+  float topLat = std::numeric_limits<float>::infinity();      ///< northern edge
+  float leftLon = -std::numeric_limits<float>::infinity();    ///< western edge
+  float rightLon = std::numeric_limits<float>::infinity();    ///< eastern edge
+};
 
 /// Builds the map content of one area (see the file comment).
 class UpdateSlopesAndLiftsJob {
@@ -85,6 +95,9 @@ class UpdateSlopesAndLiftsJob {
   static constexpr std::string_view kZipLine = "ZIP";
   /// Largest gap, in degrees, between consecutive points after filler points are added.
   static constexpr float kMaxPointGapDegrees = 0.001f;
+  /// Most filler points between two points: more than the diagonal of the widest boundary
+  /// accepted (five degrees a side) needs.
+  static constexpr int kMaxFillerPointsPerPair = 10000;
   /// Number of points of a sagging cable.
   static constexpr int kCablePointCount = 21;
   /// Deepest sag of a cable at its middle is this times the square root of one half.
@@ -150,6 +163,9 @@ class UpdateSlopesAndLiftsJob {
   SplatmapData splatmapData;               ///< splat weights [column, row, layer]
   engine::Color liftColorNormal;           ///< lift lines outside North America: black
   engine::Color liftColorNa;               ///< lift lines in North America: (192, 14, 14)
+  /// What the build skipped or found odd; logged as one warning at its end. Filled also by
+  /// the const conversion steps, hence mutable.
+  mutable ContentBuildReport report;
 
   // ---- the two phases ----------------------------------------------------------------------
   /// The whole build: features, painting, then FinishLoad. Does nothing without an area.
@@ -175,8 +191,16 @@ class UpdateSlopesAndLiftsJob {
   /// always found at the clamped position, and is 0 where no terrain is hit.
   engine::Vec3 GetMapVectorFromLatLon(float lat, float lon, float yOffset, bool canBeOutsideOfMapBounds) const;
   /// Inserts points between (latitude, longitude, 0) triples so that no two consecutive points
-  /// are 0.001 degrees or more apart.
-  static std::vector<engine::Vec3> addPointsToAvoidLineCuttingTerrain(std::span<const engine::Vec3> linePoints);
+  /// are 0.001 degrees or more apart where the line runs over `over`; outside it only the
+  /// given points are kept, so far points cost no work. At most kMaxFillerPointsPerPair points
+  /// go between two points, and the result stops at kMaxPositionsPerLine points.
+  static std::vector<engine::Vec3> addPointsToAvoidLineCuttingTerrain(std::span<const engine::Vec3> linePoints,
+                                                                      const GeoBox& over = GeoBox());
+  /// The area's boundary as a GeoBox.
+  GeoBox boundaryBox() const { return {bottomLat, topLat, leftLon, rightLon}; }
+  /// The decoded points of one feature's point list without those far outside the boundary,
+  /// empty when fewer than two remain; what was dropped goes into the report under `id`.
+  std::vector<LatLonRo> decodedLinePoints(const std::string& pointList, std::string_view id) const;
   /// pointCount + 2 evenly spaced points from start (included) towards end (excluded).
   static std::vector<engine::Vec3> MakePointsBetween(const engine::Vec3& start, const engine::Vec3& end,
                                                      int pointCount);

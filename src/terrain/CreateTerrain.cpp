@@ -185,7 +185,11 @@ void CreateTerrain::loadTerrainTextures() {
 // ---- takeover --------------------------------------------------------------------------
 
 void CreateTerrain::UpdateTerrainFromElevation(const std::optional<std::string>& areaData) {
-  if (!areaData || areaData->empty()) return;
+  if (!areaData) return;
+  if (areaData->empty()) {
+    engine::Log::error("area JSON not taken over: the host's text is empty");
+    return;
+  }
   std::optional<AreaRo> parsed = parseAreaText(*areaData);
   if (!parsed) return;
   if (const std::optional<std::string> problem = boundaryProblem(parsed->boundary)) {

@@ -34,10 +34,19 @@ Task countFrames(int& counter) {
   }
 }
 
-Task waitThenSet(bool& flag, double seconds, bool real) {
-  if (real) co_await waitRealSeconds(seconds);
-  else co_await waitSeconds(seconds);
+Task setAfterScaledSeconds(bool& flag, double seconds) {
+  co_await waitSeconds(seconds);
   flag = true;
+}
+
+Task setAfterRealSeconds(bool& flag, double seconds) {
+  co_await waitRealSeconds(seconds);
+  flag = true;
+}
+
+// Two coroutines rather than one with a co_await in each branch, which clang 14 cannot split.
+Task waitThenSet(bool& flag, double seconds, bool real) {
+  return real ? setAfterRealSeconds(flag, seconds) : setAfterScaledSeconds(flag, seconds);
 }
 
 TEST_F(TasksTest, TaskRunsAtOnceThenOncePerFrame) {

@@ -2,6 +2,8 @@
 // log with its own line, and none crashes the map, restarts it or leaves it without a word.
 #include "MapFixture.h"
 
+#include "content/ContentBuildReport.h"
+
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
 
@@ -99,6 +101,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "a latitude is not a number from -90 to 90", false},
         DamagedArea{"MirroredBoundary", editedArea([](AreaRo& a) { std::swap(a.boundary.leftLon, a.boundary.rightLon); }),
                     "the right edge must lie east of the left edge", false},
+        DamagedArea{"FarCoordinate", editedArea([](AreaRo& a) { a.lifts.push_back(liftBetween("far", "47.4,10.85,2000,10.85")); }),
+                    "content build: 1 lines with points far outside the boundary skipped (far)", true},
+        DamagedArea{"UndecodablePointList", editedArea([](AreaRo& a) {
+                      a.lifts.push_back(liftBetween("l1", "47.40,10.85,47.41,10.86"));
+                      a.lifts.back().points = "not a point list";
+                    }),
+                    "1 lines left out (point list did not decode or holds fewer than two points) (l1)", true},
+        DamagedArea{"DuplicateLiftIds", editedArea([](AreaRo& a) {
+                      for (int i = 0; i < 2; ++i) a.lifts.push_back(liftBetween("twin", "47.40,10.85,47.41,10.86"));
+                    }),
+                    "1 duplicate lift ids (twin)", true},
+        DamagedArea{"EntryPointWithoutLift", editedArea([](AreaRo& a) {
+                      a.entrypoints.push_back(EntryPointRo{});
+                      a.entrypoints.back().id = "gate";
+                      a.entrypoints.back().liftId = "no-such-lift";
+                    }),
+                    "1 entry points naming a lift the area does not have (gate)", true},
+        DamagedArea{"UnknownRating", editedArea([](AreaRo& a) {
+                      a.slopes.push_back(SlopeRo{});
+                      a.slopes.back().id = "s1";
+                      a.slopes.back().rating = 7;
+                      a.slopes.back().segments = {pointList("47.40,10.85,47.41,10.86")};
+                    }),
+                    "1 slopes with a rating outside 0 to 4 (s1)", true},
+        DamagedArea{"TooManyEntryPoints", editedArea([](AreaRo& a) {
+                      a.lifts.push_back(liftBetween("l1", "47.40,10.85,47.41,10.86"));
+                      for (std::size_t i = 0; i < kMaxEntryPoints + 2; ++i) {
+                        a.entrypoints.push_back(EntryPointRo{});
+                        a.entrypoints.back().id = "e" + std::to_string(i);
+                        a.entrypoints.back().liftId = "l1";
+                      }
+                    }),
+                    "2 features beyond the limits (20000 lines of a kind, 2000 entry points) left out (e2000, e2001)", true},
         DamagedArea{"EmptyElevation", editedArea([](AreaRo& a) { a.elevation.clear(); }),
                     "no base64 string provided for ElevationData", false},
         DamagedArea{"WhiteSpaceElevation", editedArea([](AreaRo& a) { a.elevation = " \n\t "; }),

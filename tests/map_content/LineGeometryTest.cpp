@@ -3,6 +3,7 @@
 #include "ContentFixture.h"
 
 #include <cmath>
+#include <limits>
 
 namespace skimap::testing {
 namespace {
@@ -46,6 +47,41 @@ TEST(FillerPoints, EveryGapOfALongBentLineIsBelowTheLimit) {
   }
   EXPECT_EQ(filled.front(), Vec3(45.0f, 6.0f, 0));
   EXPECT_EQ(filled.back(), Vec3(45.0f, 5.99f, 0));
+}
+
+TEST(FillerPoints, OnlyThePartOverTheBoxIsFilledSoFarPointsCostNothing) {
+  const GeoBox box{45.0f, 45.01f, 6.0f, 6.01f};
+  // Wholly inside: the plain rule.
+  const auto inside = triples({{45.001f, 6.001f}, {45.009f, 6.001f}});
+  EXPECT_EQ(Job::addPointsToAvoidLineCuttingTerrain(inside, box), Job::addPointsToAvoidLineCuttingTerrain(inside));
+
+  // From inside to a point 2000 degrees away: filler points only up to the edge, then the far
+  // point itself.
+  const auto leaving = Job::addPointsToAvoidLineCuttingTerrain(triples({{45.005f, 6.005f}, {2000.0f, 6.005f}}), box);
+  ASSERT_GE(leaving.size(), 3u);
+  EXPECT_LT(leaving.size(), 10u);
+  for (std::size_t k = 1; k + 1 < leaving.size(); ++k) {
+    EXPECT_LE(leaving[k].x, 45.01f) << k;
+    EXPECT_LT(glm::distance(leaving[k - 1], leaving[k]), Job::kMaxPointGapDegrees) << k;
+  }
+  EXPECT_EQ(leaving.back(), Vec3(2000.0f, 6.005f, 0));
+
+  // Passing by outside: no filler points at all.
+  EXPECT_EQ(Job::addPointsToAvoidLineCuttingTerrain(triples({{46.0f, 5.0f}, {46.0f, 7.0f}}), box).size(), 2u);
+}
+
+TEST(FillerPoints, HugeAndBrokenGapsStayBounded) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  // Without a box a huge gap is capped per pair; NaN and infinite gaps get no filler points.
+  EXPECT_EQ(Job::addPointsToAvoidLineCuttingTerrain(triples({{0.0f, 0.0f}, {2e6f, 0.0f}})).size(),
+            std::size_t(Job::kMaxFillerPointsPerPair) + 3);
+  EXPECT_EQ(Job::addPointsToAvoidLineCuttingTerrain(triples({{0.0f, 0.0f}, {kNaN, 0.0f}})).size(), 2u);
+  EXPECT_EQ(Job::addPointsToAvoidLineCuttingTerrain(triples({{0.0f, 0.0f}, {1e38f, 0.0f}, {-1e38f, 0.0f}})).size(),
+            2 * std::size_t(Job::kMaxFillerPointsPerPair) + 5);
+  // A line of many long pairs stops at the positions limit.
+  std::vector<Vec3> zigzag;
+  for (int i = 0; i < 40; ++i) zigzag.push_back({i % 2 ? 5.0f : 0.0f, 0, 0});
+  EXPECT_EQ(Job::addPointsToAvoidLineCuttingTerrain(zigzag).size(), kMaxPositionsPerLine);
 }
 
 TEST(MakePointsBetween, IncludesTheStartAndLeavesOutTheEnd) {

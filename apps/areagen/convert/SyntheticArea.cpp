@@ -319,7 +319,7 @@ void addEntryPoints(AreaModel& area) {
                                                                                 {"lift-sonnenlift", "Sonnenlift Talstation"},
                                                                                 {"lift-kombibahn", "Oberdorf"}}};
   for (const auto& [liftId, name] : kEntries) {
-    const auto lift = std::find_if(area.lifts.begin(), area.lifts.end(), [&](const Lift& l) { return l.id == liftId; });
+    const auto lift = std::find_if(area.lifts.begin(), area.lifts.end(), [id = liftId](const Lift& l) { return l.id == id; });
     const CameraPose view = entryView(area.elevation, *lift);
     const bool main = std::string_view(liftId) == kEntries[1].first;  // the main one is not first
     area.entryPoints.push_back({"entry-" + std::string(liftId), name, main, liftId, view.position, view.bearing});
