@@ -1,6 +1,7 @@
 // The credit canvas.
 #include "capi/Attribution.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,12 +17,23 @@ constexpr int kSortOrder = 1000;  // above every canvas of the map
 constexpr int kFontSize = 9;      // canvas units: small, as a map credit is
 constexpr float kPadding = 3;  // canvas units around the text
 
+// The line cut to at most kMaxCreditBytes, at a character boundary, with an ellipsis.
+std::string cutCredit(std::string line) {
+  if (line.size() <= Attribution::kMaxCreditBytes) return line;
+  std::size_t end = Attribution::kMaxCreditBytes;
+  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;  // not inside a character
+  line.resize(end);
+  engine::Log::warning("attribution.txt: the credit line is cut to " + std::to_string(Attribution::kMaxCreditBytes) +
+                       " bytes");
+  return line + "\xE2\x80\xA6";
+}
+
 }  // namespace
 
 std::string Attribution::creditFor(const std::filesystem::path& dataPath) {
   std::ifstream file(dataPath / "Editor" / "FakeDataSource" / "attribution.txt");
   std::string line;
-  if (file && std::getline(file, line) && !line.empty()) return line;
+  if (file && std::getline(file, line) && !line.empty()) return cutCredit(std::move(line));
   return "\xC2\xA9 OpenStreetMap contributors";
 }
 

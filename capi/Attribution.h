@@ -14,8 +14,13 @@ namespace skimap {
 /// Keeps the credit line on screen.
 class Attribution {
  public:
+  /// Longest credit shown, bytes of UTF-8: a credit is one short line, and a longer one
+  /// (a file that is not a credit) would only cost time to measure and draw.
+  static constexpr std::size_t kMaxCreditBytes = 200;
+
   /// The credit of the area in the data folder: the first line of
-  /// Editor/FakeDataSource/attribution.txt, or the OpenStreetMap credit when there is none.
+  /// Editor/FakeDataSource/attribution.txt, cut to kMaxCreditBytes with an ellipsis and a
+  /// warning, or the OpenStreetMap credit when there is none.
   static std::string creditFor(const std::filesystem::path& dataPath);
 
   /// A credit line to show.

@@ -22,7 +22,8 @@ std::string describe(ContentBuildReport::Kind kind) {
       return "slopes with a rating outside 0 to 4";
     case ContentBuildReport::OverLimit:
       return "features beyond the limits (" + std::to_string(kMaxLinesPerKind) + " lines of a kind, " +
-             std::to_string(kMaxEntryPoints) + " entry points) left out";
+             std::to_string(kMaxEntryPoints) + " entry points, " + std::to_string(kMaxPositionsPerBuild) +
+             " line positions) left out";
     case ContentBuildReport::KindCount:
       break;
   }

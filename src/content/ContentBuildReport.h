@@ -21,6 +21,10 @@ inline constexpr std::size_t kMaxEntryPoints = 2000;
 /// Most positions of one line after the filler points; the rest of the line is cut off. A real
 /// line of 20 km at one point per 0.001 degree (about 100 m) needs a few hundred.
 inline constexpr std::size_t kMaxPositionsPerLine = 100000;
+/// Most positions of all lines of one build together; lines beyond are left out. The bundled
+/// area, one of the largest resorts, has about 20 000; the budget keeps the lines' memory
+/// (about 300 bytes a position with their drawn geometry) within some 150 MB.
+inline constexpr std::size_t kMaxPositionsPerBuild = 500000;
 /// Points farther outside the boundary than this many times its own extent are skipped: they
 /// lie off any terrain the map can show.
 inline constexpr float kFarOutsideExtents = 1;
@@ -37,7 +41,7 @@ class ContentBuildReport {
     DuplicateSlopeId,     ///< a second slope with the id of an earlier one
     EntryPointWithoutLift,  ///< an entry point naming a lift the area does not have
     UnknownRating,        ///< a slope rating outside 0 .. 4
-    OverLimit,            ///< a feature beyond the limits of its kind
+    OverLimit,            ///< a feature beyond the limits of its kind or of the build
     KindCount
   };
 
@@ -45,6 +49,12 @@ class ContentBuildReport {
   void note(Kind kind, std::string_view id);
   /// Count of one kind so far.
   std::size_t count(Kind kind) const { return findings_[kind].count; }
+  /// Counts the positions of a line taken into the build.
+  void takePositions(std::size_t count) { positions_ += count; }
+  /// Positions of all lines taken so far.
+  std::size_t positions() const { return positions_; }
+  /// True while the build may take more lines (kMaxPositionsPerBuild).
+  bool roomForLines() const { return positions_ < kMaxPositionsPerBuild; }
   /// The one warning line of the build, or nullopt when nothing was found.
   std::optional<std::string> summary() const;
 
@@ -55,6 +65,7 @@ class ContentBuildReport {
     std::vector<std::string> firstIds;
   };
   std::array<Finding, KindCount> findings_;
+  std::size_t positions_ = 0;
 };
 
 }  // namespace skimap

@@ -38,8 +38,10 @@ void noteDuplicate(std::set<std::string>& seen, const std::string& id, ContentBu
   if (!seen.insert(id).second) report.note(kind, id);
 }
 
-void noteCut(const std::vector<engine::Vec3>& positions, std::string_view id, ContentBuildReport& report) {
+// Counts a line's positions into the build, noting one cut at the per-line limit.
+void takeLine(const std::vector<engine::Vec3>& positions, std::string_view id, ContentBuildReport& report) {
   if (positions.size() >= kMaxPositionsPerLine) report.note(ContentBuildReport::LineCut, id);
+  report.takePositions(positions.size());
 }
 
 bool isKnownRating(std::int32_t rating) { return rating >= SlopeRating::Green && rating <= SlopeRating::Route; }
@@ -47,6 +49,10 @@ bool isKnownRating(std::int32_t rating) { return rating >= SlopeRating::Green &&
 }  // namespace
 
 std::vector<LatLonRo> UpdateSlopesAndLiftsJob::decodedLinePoints(const std::string& pointList, std::string_view id) const {
+  if (!report.roomForLines()) {
+    report.note(ContentBuildReport::OverLimit, id);
+    return {};
+  }
   std::vector<LatLonRo> points = decompressPointList(pointList);
   const auto farOutside = [this](const LatLonRo& p) {
     const float u = (p.lon - leftLon) / (rightLon - leftLon);
@@ -75,7 +81,7 @@ std::vector<std::shared_ptr<Lift>> UpdateSlopesAndLiftsJob::getInternalLiftReps(
     auto lift = std::make_shared<Lift>();
     lift->id = record.id;
     lift->points = getPointsWithFillerPointsIfNeeded(decoded, CreateTerrain::LineToFloor_Lifts, record.liftType);
-    noteCut(lift->points, record.id, report);
+    takeLine(lift->points, record.id, report);
     setMiddleOfLine(*lift);
     lift->name = record.name;
     lift->shortName = record.shortName;
@@ -115,7 +121,7 @@ std::vector<std::shared_ptr<Slope>> UpdateSlopesAndLiftsJob::getInternalSlopeRep
       Segment segment;
       segment.id = segmentId;
       segment.points = getPointsWithFillerPointsIfNeeded(decoded, CreateTerrain::LineToFloor_Slopes, {});
-      noteCut(segment.points, segmentId, report);
+      takeLine(segment.points, segmentId, report);
       setMiddleOfLine(segment);
       slope->segments.push_back(std::move(segment));
     }
@@ -134,7 +140,7 @@ std::vector<std::shared_ptr<Street>> UpdateSlopesAndLiftsJob::getInternalStreetR
     auto street = std::make_shared<Street>();
     street->id = record.id;
     street->points = getPointsForStreets(decoded, CreateTerrain::LineToFloor_Streets);
-    noteCut(street->points, record.id, report);
+    takeLine(street->points, record.id, report);
     street->name = record.name;
     street->shortName = record.shortName;
     street->category = record.category;

@@ -199,7 +199,8 @@ class UpdateSlopesAndLiftsJob {
   /// The area's boundary as a GeoBox.
   GeoBox boundaryBox() const { return {bottomLat, topLat, leftLon, rightLon}; }
   /// The decoded points of one feature's point list without those far outside the boundary,
-  /// empty when fewer than two remain; what was dropped goes into the report under `id`.
+  /// empty when fewer than two remain or the build holds kMaxPositionsPerBuild positions
+  /// already; what was dropped goes into the report under `id`.
   std::vector<LatLonRo> decodedLinePoints(const std::string& pointList, std::string_view id) const;
   /// pointCount + 2 evenly spaced points from start (included) towards end (excluded).
   static std::vector<engine::Vec3> MakePointsBetween(const engine::Vec3& start, const engine::Vec3& end,

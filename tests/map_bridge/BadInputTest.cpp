@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                         a.entrypoints.back().liftId = "l1";
                       }
                     }),
-                    "2 features beyond the limits (20000 lines of a kind, 2000 entry points) left out (e2000, e2001)", true},
+                    "2 features beyond the limits (20000 lines of a kind, 2000 entry points, 500000 line positions) left "
+                    "out (e2000, e2001)", true},
         DamagedArea{"EmptyElevation", editedArea([](AreaRo& a) { a.elevation.clear(); }),
                     "no base64 string provided for ElevationData", false},
         DamagedArea{"WhiteSpaceElevation", editedArea([](AreaRo& a) { a.elevation = " \n\t "; }),

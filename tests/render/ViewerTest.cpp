@@ -1,5 +1,6 @@
 // The viewer's command line, and the viewer run as a process: a headless run writes the last
 // frame as a PNG and exits 0; a bad command line exits non-zero saying what is wrong.
+#include "capi/Attribution.h"
 #include "apps/skimap/ViewerOptions.h"
 #include "engine/io/ImageCodec.h"
 
@@ -89,6 +90,21 @@ std::pair<int, std::string> runViewer(const std::string& args) {
   std::ifstream in(output);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+TEST(AttributionTest, AnOverlongCreditIsCutAtACharacterWithAnEllipsis) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skimap-attribution-test";
+  std::filesystem::create_directories(data / "Editor" / "FakeDataSource");
+  // One long line of two-byte characters after one ASCII character, so that the cut falls
+  // inside a character and moves back before it.
+  std::string line = "x";
+  for (int i = 0; i < 2'500'000; ++i) line += "\xC3\xA9";
+  std::ofstream(data / "Editor" / "FakeDataSource" / "attribution.txt") << line << "\nsecond line\n";
+  const std::string credit = skimap::Attribution::creditFor(data);
+  EXPECT_EQ(credit, line.substr(0, skimap::Attribution::kMaxCreditBytes - 1) + "\xE2\x80\xA6");
+  std::ofstream(data / "Editor" / "FakeDataSource" / "attribution.txt") << "\xC2\xA9 Somebody\n";
+  EXPECT_EQ(skimap::Attribution::creditFor(data), "\xC2\xA9 Somebody");
+  std::filesystem::remove_all(data);
 }
 
 TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
