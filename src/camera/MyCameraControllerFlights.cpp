@@ -1,10 +1,12 @@
 // The camera controller's flights: the end pose of a flight to a point, the north alignment,
-// and the flight task that eases the camera from its start pose to the end pose.
+// and the flight task that eases the camera from its start pose to the end pose. When a flight
+// ends or is stopped, the label layer settles and re-sorts its labels.
 #include "camera/FlightPath.h"
 #include "camera/MyCameraController.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "labels/MarkerManager.h"
 #include "terrain/CreateTerrain.h"
 
 #include <algorithm>
@@ -93,6 +95,11 @@ engine::Task MyCameraController::Flight() {
   flightEnded();
 }
 
-void MyCameraController::flightEnded() { zoomCoroutine.reset(); }
+void MyCameraController::flightEnded() {
+  zoomCoroutine.reset();
+  // The labels were placed for poses in passing; the layer settles and re-sorts them.
+  if (const CreateTerrain* hub = CreateTerrain::Instance)
+    if (MarkerManager* labels = hub->markerManager.get()) labels->UpdateLabels();
+}
 
 }  // namespace skimap

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/lines/Line.h"
+#include "labels/MarkerManager.h"
 #include "terrain/CreateTerrain.h"
 
 namespace skimap {
@@ -22,13 +23,6 @@ constexpr float kDpiPerHighlightPixel = 23;
 constexpr float kFallbackDpi = 160;
 /// The group of the entry point patches that the content build makes.
 constexpr std::string_view kEntryPointAreas = "EntryPointAreas";
-
-/// The name label of a lift marker: the first child of its first child.
-engine::SceneObject* nameLabelOf(const engine::SceneObject& marker) {
-  if (marker.childCount() == 0) return nullptr;
-  const engine::SceneObject& first = marker.child(0);
-  return first.childCount() > 0 ? &first.child(0) : nullptr;
-}
 
 }  // namespace
 
@@ -86,7 +80,7 @@ void SlopeAndLiftManager::blinkHiliteLift(const std::string& liftId, const std::
   HL_EntryPoint = {};
   if (const engine::SceneObject* marker = liftMarker(liftId)) {
     if (!entryPointId.empty()) HL_EntryPoint = entryPointPatch(entryPointId);
-    HL_LiftLabel = nameLabelOf(*marker);
+    HL_LiftLabel = MarkerManager::liftNameLabelOf(*marker);
   }
   HLCoroutine = startTask(BlinkSequence({liftId, {lift->line}, HL_LiftLabel, HL_EntryPoint}), "HLCoroutine");
 }
@@ -103,7 +97,7 @@ void SlopeAndLiftManager::hiliteLift(const std::string& liftId) {
     line->draw3D();
   }
   if (const engine::SceneObject* marker = liftMarker(liftId)) {
-    HL_LiftLabel = nameLabelOf(*marker);
+    HL_LiftLabel = MarkerManager::liftNameLabelOf(*marker);
     if (engine::SceneObject* label = HL_LiftLabel.get()) label->setActive(true);
   }
 }

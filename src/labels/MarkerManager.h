@@ -52,6 +52,8 @@ class MarkerManager : public engine::Component, public MapListener {
   using CheckerRef = engine::Ref<VisibilityChecker>;
   /// Settle counter value that runs touch-down, then touch-up work in the next frames.
   static constexpr std::int32_t kSettleFrames = 2;
+  /// Name of a lift marker's name label, hidden but while the lift is highlighted.
+  static constexpr const char* kLiftNameLabel = "LiftName";
   /// Delay of the extra sort after the map is shown or hidden, seconds.
   static constexpr float kSortDelayAfterMapChange = 0.3f;
   /// Screen dots per inch per pixel of the short-name plates' least segment length.
@@ -120,6 +122,9 @@ class MarkerManager : public engine::Component, public MapListener {
   const engine::Sprite* GetSpriteForLift(const std::string& type) const;
   /// The marker object of the first lift with the id; null when none matches or none is built.
   engine::SceneObject* GetLiftLabelGoByID(const std::string& id) const;
+  /// The name label of a lift marker: the first child of its first child; null when the
+  /// marker has none.
+  static engine::SceneObject* liftNameLabelOf(const engine::SceneObject& marker);
   /// Applies a lift states message; a text that is not JSON throws engine::JsonError.
   void SetLiftStates(const std::string& commandJson);
 

@@ -58,6 +58,14 @@ void fitBadgeToText(engine::Image& badge, const engine::Text& text) {
   rect.setSize({std::max(height, text.preferredWidth() + kShortNameMargin), height});
 }
 
+// Writes a lift's name into its (hidden) name label and fits the label's plate to it.
+void showNameOn(engine::SceneObject& nameLabel, const std::string& name) {
+  auto* text = nameLabel.getComponentInChildren<engine::Text>(true);
+  if (!text) return;
+  text->setText(name);
+  if (auto* plate = nameLabel.getComponent<engine::Image>()) fitBadgeToText(*plate, *text);
+}
+
 }  // namespace
 
 // ---- slope plates ----------------------------------------------------------------------
@@ -158,7 +166,14 @@ void MarkerManager::createLiftMarkers(const std::vector<std::shared_ptr<Lift>>& 
 
     if (auto* state = marker.getComponent<LiftState>()) state->HideState();
     if (auto* button = marker.getComponentInChildren<Button_LiftLabel>()) button->SetData(lift, icon);
+    if (engine::SceneObject* nameLabel = liftNameLabelOf(marker)) showNameOn(*nameLabel, lift->name);
   }
+}
+
+engine::SceneObject* MarkerManager::liftNameLabelOf(const engine::SceneObject& marker) {
+  if (marker.childCount() == 0) return nullptr;
+  const engine::SceneObject& first = marker.child(0);
+  return first.childCount() > 0 ? &first.child(0) : nullptr;
 }
 
 const engine::Sprite* MarkerManager::GetSpriteForLift(const std::string& type) const {

@@ -172,6 +172,13 @@ SceneObject& liftMarker(engine::Engine& engine, SceneObject* parent, const Label
   SceneObject& badge = element(root, "Badge", {40, 40});
   image(badge, sprites.disc, kLiftBadge);
   fog(badge, "lighten");
+  // The lift's name over the badge, shown while the lift is highlighted: the badge's first
+  // child (MarkerManager::liftNameLabelOf). Hidden when built, so the plate's own graphics
+  // (those the visibility checker fades) leave it out.
+  SceneObject& name = element(badge, MarkerManager::kLiftNameLabel, {60, 18}, {0, 30});
+  plate(name, sprites.roundedRect, kWhite.withAlpha(0.92f), 2);
+  text(stretched(name, "Name"), kLongNameFont, kLabelInk, true);
+  name.setActive(false);
   image(element(root, "Rim", {31, 31}, {0, 0.8f}), sprites.ring, kWhite);
   SceneObject& icon = element(root, "Icon", {21, 21}, {0, 0.8f});
   image(icon, sprites.gondola, kWhite);

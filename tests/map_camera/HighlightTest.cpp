@@ -9,6 +9,8 @@
 #include "engine/lines/Line.h"
 #include "engine/mesh/MeshRenderer.h"
 #include "engine/resources/Material.h"
+#include "engine/resources/ResourceStore.h"
+#include "labels/MarkerManager.h"
 #include "tests/map_bridge/MapFixture.h"
 
 #include <string>
@@ -223,23 +225,40 @@ TEST(HighlightWidth, IsTwiceASlopeLineAndKeepsAWidthOnAScreenWithoutDensity) {
 class HighlightInTheMapTest : public MapTest {
  public:
   static constexpr const char* kSlope = "slope-1";
+  static constexpr const char* kLift = "lift-e";  // served by the entry point "e"
+
+  static void SetUpTestSuite() { store_ = std::make_unique<engine::ResourceStore>(); }
+  static void TearDownTestSuite() { store_.reset(); }
 
   HighlightInTheMapTest() {
-    loadMap();
-    AreaRo area = engine::parseRecord<AreaRo>(areaJson());
+    MapSceneOptions options;
+    options.resources = store_.get();
+    loadMap(options);
+    AreaRo area = engine::parseRecord<AreaRo>(areaJson({TestEntryPoint{"e", true}}));
     SlopeRo slope;
     slope.id = kSlope;
     slope.name = "Abfahrt";
-    slope.segments = {engine::base64Encode(engine::gzipCompress("47.40,10.85,47.38,10.87,47.36,10.89"))};
+    slope.segments = {encodedPoints("47.40,10.85,47.38,10.87,47.36,10.89")};
     area.slopes.push_back(slope);
+    LiftRo lift;
+    lift.id = kLift;
+    lift.name = "Sessellift Eck";
+    lift.liftType = "CHAIR";
+    lift.points = encodedPoints("47.35,10.82,47.42,10.90");
+    area.lifts.push_back(lift);
     takeOver(engine::recordToJson(area));
     step();
   }
+  static std::string encodedPoints(std::string_view text) { return engine::base64Encode(engine::gzipCompress(text)); }
   SlopeAndLiftManager& highlighting() const { return *hub().slopeAndLiftManager; }
+  MarkerManager& labels() const { return *hub().markerManager; }
   void jumpTo(const std::string& command, const std::string& id) {
     engine_.find("AppCommunication")->sendMessage("MsgFromApp_JumpTo",
                                                   std::string(R"({"command":")" + command + R"(","data1":")" + id + R"("})"));
   }
+
+ private:
+  static inline std::unique_ptr<engine::ResourceStore> store_;
 };
 
 TEST_F(HighlightInTheMapTest, TheHostsJumpToSlopeAndTheNamedMessageReachTheHighlighting) {
@@ -259,6 +278,49 @@ TEST_F(HighlightInTheMapTest, TheHostsJumpToSlopeAndTheNamedMessageReachTheHighl
   stepSeconds(4.6);
   EXPECT_EQ(highlighting().lastHL, "");
   EXPECT_EQ(line->color().a, 1);
+}
+
+TEST_F(HighlightInTheMapTest, FromAnEntryPointTheLiftsNameShowsInTheHighlightPhasesAndItsPatchPulses) {
+  engine::SceneObject* marker = hub().GetLiftLabelGoByID(kLift);
+  ASSERT_NE(marker, nullptr);
+  engine::SceneObject* name = MarkerManager::liftNameLabelOf(*marker);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getComponentInChildren<engine::Text>(true)->text(), "Sessellift Eck");
+  EXPECT_FALSE(name->activeSelf());
+  engine::SceneObject* patch = object("EntryPointAreas/e");
+  ASSERT_NE(patch, nullptr);
+  const engine::Material* material = patch->getComponent<engine::MeshRenderer>()->material;
+  ASSERT_NE(material, nullptr);
+  const engine::Vec3 cameraAt = engine_.mainCamera()->transform().position();
+
+  highlighting().blinkHiliteLift(kLift, "e");
+  EXPECT_TRUE(patch->activeSelf());
+  // At the middle of each phase the patch is at its fullest in highlight phases and gone in
+  // the others, and the name shows only in the highlight phases.
+  for (int phase = 0; phase < 11; ++phase) {
+    step(15);
+    const bool highlight = phase % 2 == 0;
+    EXPECT_EQ(name->activeSelf(), highlight) << "phase " << phase;
+    EXPECT_NEAR(material->color().a, highlight ? 1 : 0, 1e-3f) << "phase " << phase;
+    step(15);
+  }
+  EXPECT_EQ(highlighting().lastHL, "");
+  EXPECT_FALSE(name->activeSelf());
+  EXPECT_FALSE(patch->activeSelf());
+  EXPECT_EQ(engine_.mainCamera()->transform().position(), cameraAt);
+}
+
+TEST_F(HighlightInTheMapTest, TheLabelsSettleWhenAFlightEndsOrIsStopped) {
+  step(5);
+  ASSERT_EQ(labels().settleCam, 0);
+  highlighting().zoomToLift(kLift);
+  while (MyCameraController::zoomCoroutine.running()) step();
+  EXPECT_EQ(labels().settleCam, MarkerManager::kSettleFrames);  // raised, then one frame of settling
+  step(5);
+  ASSERT_EQ(labels().settleCam, 0);
+  MyCameraController::FlyToPoint({10, 10, 10}, 100);
+  MyCameraController::stopZoomToPoint();
+  EXPECT_GT(labels().settleCam, 0);
 }
 
 }  // namespace
