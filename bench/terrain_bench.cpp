@@ -28,6 +28,7 @@
 #include "records/AreaRo.h"
 #include "scene/MapScene.h"
 #include "terrain/CreateTerrain.h"
+#include "terrain/ElevationPayload.h"
 
 namespace {
 
@@ -162,6 +163,21 @@ void decompress_bundled(benchmark::State& state) {
   decompressPayload(state, bundledPayload());
 }
 BENCHMARK(decompress_bundled)->Unit(benchmark::kMillisecond);
+
+// The grid reader alone on the bundled area's inflated grid JSON: the share of decompress that
+// is not Base64 or inflate.
+void readPlainElevationGrid_bundled(benchmark::State& state) {
+  if (bundledPayload().empty()) return state.SkipWithError("no bundled area");
+  const std::vector<std::uint8_t> inflated = engine::gunzip(engine::base64Decode(bundledPayload()));
+  const std::string_view json(reinterpret_cast<const char*>(inflated.data()), inflated.size());
+  for (auto _ : state) {
+    std::optional<skimap::PlainElevationGrid> grid = skimap::readPlainElevationGrid(json);
+    if (!grid) state.SkipWithError("not the plain form");
+    benchmark::DoNotOptimize(grid);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(json.size()));
+}
+BENCHMARK(readPlainElevationGrid_bundled)->Unit(benchmark::kMillisecond);
 
 // The terrain of the bundled area's 512 x 512 grid (the generated grid without the data).
 // Each run replaces the terrain of the run before, as a second area load would.

@@ -16,6 +16,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace skimap {
 namespace {
 
@@ -55,13 +59,55 @@ std::size_t countCommas(const char* begin, const char* end) {
   return count;
 }
 
-// Writes the address of every comma in [begin, end) to `out` (room for end - begin + 2
-// entries) and returns how many there are. The first two commas of a word are written
-// without a branch on how many the word holds, which keeps the loop free of mispredictions
-// for the usual four to seven characters per element.
-std::size_t findCommas(const char* begin, const char* end, const char** out) {
+// Set bits of each byte value: the baseline x86-64 instruction set has no population count,
+// and the library call that std::popcount becomes there costs more than a table lookup.
+constexpr std::array<std::uint8_t, 256> kBitCount = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (unsigned i = 0; i < 256; ++i) counts[i] = static_cast<std::uint8_t>(std::popcount(i));
+  return counts;
+}();
+
+// Writes the address of every comma in [begin, end) to `out` (room for end - begin + 8
+// entries) and returns how many there are; `onlyDigits` tells whether every byte other than
+// the commas is a digit (false when that was not tested). The first commas of a block are written without a branch on how many
+// the block holds, which keeps the loop free of mispredictions for the usual four to seven
+// characters per element.
+std::size_t findCommas(const char* begin, const char* end, const char** out, bool& onlyDigits) {
   std::size_t n = 0;
   const char* at = begin;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the commas, and the digits, by an unsigned range test.
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  unsigned others = 0;
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i isComma = _mm_cmpeq_epi8(bytes, comma);
+    const __m128i digit = _mm_sub_epi8(bytes, zero);
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_max_epu8(digit, nine), nine);
+    const auto commas = static_cast<unsigned>(_mm_movemask_epi8(isComma));
+    others |= ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isComma, isDigit))) & 0xFFFFu;
+    const unsigned second = commas & (commas - 1);
+    const unsigned third = second & (second - 1);
+    const unsigned fourth = third & (third - 1);
+    constexpr unsigned kSentinel = 1u << 16;  // keeps the count of trailing zeros defined
+    out[n] = at + std::countr_zero(commas | kSentinel);
+    out[n + 1] = at + std::countr_zero(second | kSentinel);
+    out[n + 2] = at + std::countr_zero(third | kSentinel);
+    out[n + 3] = at + std::countr_zero(fourth | kSentinel);
+    const std::size_t count = kBitCount[commas & 0xFFu] + kBitCount[commas >> 8];
+    if (count > 4) {
+      std::size_t k = n + 4;
+      for (unsigned more = fourth & (fourth - 1); more != 0; more &= more - 1) out[k++] = at + std::countr_zero(more);
+    }
+    n += count;
+  }
+  for (const char* rest = at; rest != end; ++rest) others |= isDigit(*rest) || *rest == ',' ? 0u : 1u;
+  onlyDigits = others == 0;
+#else
+  onlyDigits = false;  // the elements take the full test
+#endif
   for (; end - at >= 8; at += 8) {
     const std::uint64_t first = commaFlags(loadWord(at));
     const std::uint64_t second = first & (first - 1);
@@ -107,26 +153,39 @@ constexpr std::array<std::uint64_t, 9> kTopBytes = {0,
                                                     0xFFFFFFFFFFFFFF00ull,
                                                     0xFFFFFFFFFFFFFFFFull};
 
+// The value of up to eight digit values, one per byte, the most significant first in memory:
+// pairs, quads, then all eight, each step adding ten, a hundred, ten thousand times a lane to
+// its upper neighbour, without carries.
+inline std::int32_t digitsValue(std::uint64_t values) {
+  const std::uint64_t pairs = ((values * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFull;
+  const std::uint64_t quads = ((pairs * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFull;
+  return static_cast<std::int32_t>((quads * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32);
+}
+
+// The digits of [begin, end) of the 8-byte word that ends there, one value per byte; the bytes
+// below the digits become '0' (leading zeros), so that no borrow crosses into them.
+inline std::uint64_t digitValues(const char* end, std::size_t count) {
+  const std::uint64_t ours = kTopBytes[count];
+  return ((loadWord(end - 8) & ours) | (0x3030303030303030ull & ~ours)) - 0x3030303030303030ull;
+}
+
 // As readInt32Slowly. The usual element, one to eight digits without sign or white space, is
 // read as the 8-byte word that ends with it, which puts its digits in the top bytes already;
 // anything else (negative numbers, white space, longer numbers) is left to readInt32Slowly.
 // The word never starts before the text: the key and the "[" before the first element alone
-// take eleven bytes ({"metres":[).
+// take eleven bytes ({"metres":[). `knownDigits`: every byte of the element is a digit.
+template <bool knownDigits>
 inline bool readInt32Element(const char* begin, const char* end, std::int32_t& out) {
   const auto count = static_cast<std::size_t>(end - begin);
   if (count - 1 > 7 || (*begin == '0' && count > 1)) return readInt32Slowly(begin, end, out);
-  // The bytes below the digits become '0' (leading zeros), so that no borrow crosses into them.
-  const std::uint64_t ours = kTopBytes[count];
-  const std::uint64_t values = ((loadWord(end - 8) & ours) | (0x3030303030303030ull & ~ours)) - 0x3030303030303030ull;
-  // Bit 7 flags a non-digit byte (a sign too); borrows and carries only run upwards from the
-  // lowest one.
-  const std::uint64_t nonDigits = (values | (values + 0x7676767676767676ull)) & 0x8080808080808080ull;
-  if (nonDigits != 0) return readInt32Slowly(begin, end, out);
-  // Pairs, quads, then all eight digits (most significant first in memory): each step adds
-  // ten, a hundred, ten thousand times a lane to its upper neighbour, without carries.
-  const std::uint64_t pairs = ((values * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFull;
-  const std::uint64_t quads = ((pairs * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFull;
-  out = static_cast<std::int32_t>((quads * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32);
+  const std::uint64_t values = digitValues(end, count);
+  if constexpr (!knownDigits) {
+    // Bit 7 flags a non-digit byte (a sign too); borrows and carries only run upwards from the
+    // lowest one.
+    const std::uint64_t nonDigits = (values | (values + 0x7676767676767676ull)) & 0x8080808080808080ull;
+    if (nonDigits != 0) return readInt32Slowly(begin, end, out);
+  }
+  out = digitsValue(values);
   return true;
 }
 
@@ -137,26 +196,40 @@ inline bool readInt32Element(const char* begin, const char* end, std::int32_t& o
 // it came before the array); the commas are counted only when the hint falls short.
 bool readInt32Elements(const char* begin, const char* close, std::size_t sizeHint, std::vector<std::int32_t>& out) {
   constexpr std::size_t kStretch = 2048;
-  std::array<const char*, kStretch + 2> commas;
+  std::array<const char*, kStretch + 8> commas;
   out.resize(std::min(sizeHint, static_cast<std::size_t>(close - begin) / 2 + 1));
   std::size_t filled = 0;
   const char* start = begin;
   bool ok = true;
   for (const char* stretch = begin; stretch != close;) {
     const char* stretchEnd = close - stretch > static_cast<std::ptrdiff_t>(kStretch) ? stretch + kStretch : close;
-    const std::size_t count = findCommas(stretch, stretchEnd, commas.data());
+    bool onlyDigits = false;
+    const std::size_t count = findCommas(stretch, stretchEnd, commas.data(), onlyDigits);
     if (filled + count + 1 > out.size()) out.resize(filled + countCommas(stretch, close) + 1);
     std::int32_t* next = out.data() + filled;
-    for (std::size_t i = 0; i < count; ++i) {
-      ok &= readInt32Element(start, commas[i], next[i]);
-      start = commas[i] + 1;
+    // An element that starts before the stretch has its first bytes outside the test; the
+    // first element of each stretch therefore takes the full test.
+    if (count > 0) {
+      ok &= readInt32Element<false>(start, commas[0], next[0]);
+      start = commas[0] + 1;
+    }
+    if (onlyDigits) {
+      for (std::size_t i = 1; i < count; ++i) {
+        ok &= readInt32Element<true>(start, commas[i], next[i]);
+        start = commas[i] + 1;
+      }
+    } else {
+      for (std::size_t i = 1; i < count; ++i) {
+        ok &= readInt32Element<false>(start, commas[i], next[i]);
+        start = commas[i] + 1;
+      }
     }
     if (!ok) return false;
     filled += count;
     stretch = stretchEnd;
   }
   if (filled + 1 > out.size()) out.resize(filled + 1);
-  if (!readInt32Element(start, close, out[filled])) return false;
+  if (!readInt32Element<false>(start, close, out[filled])) return false;
   out.resize(filled + 1);
   return true;
 }

@@ -98,14 +98,17 @@ TEST(PlainElevationGridReader, MatchesTheMapperOnRandomArrays) {
   const std::string strays = " ,-+.e0x]\"\t:/";
   for (int round = 0; round < 300; ++round) {
     std::string json = "{\"width\":3,\"metres\":[";
-    const int count = 1 + static_cast<int>(random() % 1200);
+    // Every third array is digits and commas alone, the form read with the fewest tests; the
+    // changed byte below then falls among such digits.
+    const bool plainDigits = round % 3 == 0;
+    const int count = 1 + static_cast<int>(random() % (plainDigits ? 6000 : 1200));
     for (int i = 0; i < count; ++i) {
-      if (i > 0) json += random() % 9 == 0 ? " , " : ",";
+      if (i > 0) json += !plainDigits && random() % 9 == 0 ? " , " : ",";
       const int digits = 1 + static_cast<int>(random() % 10);
       std::string number = std::to_string(1 + random() % 9);
       while (static_cast<int>(number.size()) < digits) number += static_cast<char>('0' + random() % 10);
       if (digits == 10 && number > "2147483647") number = "2147483647";
-      json += (random() % 5 == 0 ? "-" : "") + number;
+      json += (!plainDigits && random() % 5 == 0 ? "-" : "") + number;
     }
     json += "],\"height\":3}";
     SCOPED_TRACE("round " + std::to_string(round));
