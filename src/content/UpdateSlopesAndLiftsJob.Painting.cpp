@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace skimap {
 
@@ -65,11 +66,13 @@ void UpdateSlopesAndLiftsJob::paintBaseCover(const ElevationDataRo& grid) {
   }
   const int columns = splatmapData.columns;
   const int rows = splatmapData.rows;
+  // Where each row's sample starts in the grid, worked out once instead of once per cell.
+  std::vector<std::size_t> rowStarts(static_cast<std::size_t>(std::max(rows, 0)));
+  for (int r = 0; r < rows; ++r) rowStarts[static_cast<std::size_t>(r)] = static_cast<std::size_t>(r * height / rows * width);
   for (int c = 0; c < columns; ++c) {
-    const std::int64_t sampleColumn = c * width / columns;
+    const auto sampleColumn = static_cast<std::size_t>(c * width / columns);
     for (int r = 0; r < rows; ++r) {
-      const std::int64_t sampleRow = r * height / rows;
-      const std::int32_t v = grid.metres[static_cast<std::size_t>(sampleRow * width + sampleColumn)];
+      const std::int32_t v = grid.metres[rowStarts[static_cast<std::size_t>(r)] + sampleColumn];
       const float forest = forestDensity(v);
       float snow = 0;
       float water = 0;
