@@ -5,6 +5,7 @@
 #include "camera/MyCameraController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "people/FriendAndMeUpdater.h"
 #include "terrain/CreateTerrain.h"
 
 #include <utility>
@@ -140,13 +141,13 @@ void AppCommunication::MsgFromApp_Own_Location(const std::optional<std::string>&
   // The people component takes positions; a scene without it drops them.
   CreateTerrain* hub = idleHub();
   if (!hub || !hub->friendAndMeUpdater) return;
-  (void)commandJson;
+  hub->friendAndMeUpdater->SetMyLocationWithJSON(commandJson);
 }
 
 void AppCommunication::MsgFromApp_Friend_Locations(const std::optional<std::string>& commandJson) {
   CreateTerrain* hub = idleHub();
   if (!hub || !hub->friendAndMeUpdater) return;
-  (void)commandJson;
+  hub->friendAndMeUpdater->SetFriendsLocationsWithJSON(commandJson);
 }
 
 void AppCommunication::MsgFromApp_Lift_States(const std::optional<std::string>& commandJson) {
@@ -173,13 +174,13 @@ void AppCommunication::MsgFromApp_Video_Configuration(const std::optional<std::s
 void AppCommunication::UpdateMyLocation(const std::optional<std::string>& str) {
   CreateTerrain* hub = CreateTerrain::Instance;
   if (!hub || !hub->friendAndMeUpdater) return;
-  (void)str;
+  hub->friendAndMeUpdater->SetMyLocationWithJSON(str);
 }
 
 void AppCommunication::UpdateFriendsLocations(const std::optional<std::string>& str) {
   CreateTerrain* hub = CreateTerrain::Instance;
   if (!hub || !hub->friendAndMeUpdater) return;
-  (void)str;
+  hub->friendAndMeUpdater->SetFriendsLocationsWithJSON(str);
 }
 
 void AppCommunication::UpdateUI(float time) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "scene/LabelLayerScene.h"
 #include "scene/NavigationScene.h"
+#include "scene/PeopleScene.h"
 #include "terrain/CreateTerrain.h"
 
 #include <utility>
@@ -102,6 +103,7 @@ void buildMapScene(engine::Engine& engine, const MapSceneOptions& options) {
   buildLabelLayer(engine, hub, comms, options.resources);
   addNavigation(engine, hub, options.resources);
   buildLoadingScreen(engine, hub);
+  buildPeopleScene(engine, hub, options.resources);
   if (options.commandInjector) engine.createObject("CommandInjector").addComponent<CommandInjector>();
   if (options.extend) options.extend(engine, hub);
 }

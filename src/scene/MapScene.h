@@ -13,6 +13,8 @@
 //   "MapControlsCanvas" the on-map controls: "Compass" (NavigationScene.h)
 //   "LoadingCanvas"     the loading screen: "LoadingTextBG" with the texts "LoadingText" and
 //                       "AreaNameText", shown from the start while the map waits for its area
+//   "ItemCanvas"        the person plates (own and friends)
+//   "FriendAndMeUpdater"  the people component with its plate templates
 //   "CommandInjector"   only when asked for (desktop runs that play the host's command queue)
 #pragma once
 

@@ -404,6 +404,7 @@ bool CreateTerrain::DoAreaCheck() {
   hideLabelCanvas();
   setTerrainEnabled(false);
   destroyAllLines();
+  PeopleAreaChanging();
   invoke("ReloadMap", kReloadDelay);
   return false;
 }

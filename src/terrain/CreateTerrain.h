@@ -9,6 +9,7 @@
 //   CreateTerrainCommands.cpp    the host commands
 //   CreateTerrainElevation.cpp   the elevation payload and the terrain heightmap
 //   CreateTerrainMapping.cpp     latitude/longitude <-> world <-> screen conversions
+//   CreateTerrainPeople.cpp      the calls into the people component
 //
 // A new area is never loaded into a running scene: a changed area id or hash reloads the whole
 // scene, which starts again from waiting. Components that the hub calls but that a scene may
@@ -265,6 +266,12 @@ class CreateTerrain : public engine::Component {
   void HiliteEntryPointForLift(const std::string& liftId);
   /// The host's entry-point highlight radius in world units.
   float GetEntryPointHLRadius();
+
+  // ---- people (CreateTerrainPeople.cpp) ------------------------------------------------
+  /// Flies to a friend by name (or to the user for " userPic") and selects them.
+  void JumpToFriend(const std::string& name);
+  /// Tells the people component that the area changes (its plates go before the reload).
+  void PeopleAreaChanging();
 
   // ---- elevation and terrain (CreateTerrainElevation.cpp) ------------------------------
   /// Decodes an elevation payload (Base64 of gzip of the grid JSON); null when the text is

@@ -1,5 +1,5 @@
 // The hub's execution of host commands: the command text parsed, dropped during a load, and
-// dispatched to the camera pause and resume and the jumps to slopes, lifts and entry points.
+// dispatched to the camera pause and resume and the jumps to slopes, lifts, entry points and people.
 #include "bridge/AppCommunicationService.h"
 #include "camera/SlopeAndLiftManager.h"
 #include "engine/core/Log.h"
@@ -52,6 +52,8 @@ void CreateTerrain::DoCommandExecution(const std::optional<std::string>& command
     JumpToLift(command.data1);
   } else if (command.command == "jumpToEntryPoint") {
     JumpToEntryPoint(command.data1);
+  } else if (command.command == "jumpToFriend") {
+    JumpToFriend(command.data1);
   }
 }
 

@@ -1,0 +1,353 @@
+// The people component's friends side: the friends text and its filter, the friend plates
+// (create, update, remove, re-anchor after camera moves), the selection of one person, the
+// flight to a person and the hiding of everyone while an area loads.
+#include "people/FriendAndMeUpdater.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/math/Rotation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "people/FriendPlate.h"
+
+#include <set>
+#include <stdexcept>
+
+namespace skimap {
+namespace {
+
+// Ground distance, world units, around the person at which the flight looks for lower ground
+// to stand on.
+constexpr float kDownhillSearch = 50;
+// Height of the flight's end above that ground, and its distance from the person, world units.
+constexpr float kFlyHeight = 20;
+constexpr float kFlyDistance = 60;
+
+// The friends record of a text; nullopt for a text that is not one (null included).
+std::optional<FriendLocationsRo> parseFriends(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  try {
+    return engine::parseRecord<std::optional<FriendLocationsRo>>(*text);
+  } catch (const engine::JsonError&) {
+    return std::nullopt;
+  }
+}
+
+// The first name listed twice, or nullopt.
+std::optional<std::string> duplicateName(const FriendLocationsRo& friends) {
+  std::set<std::string> seen;
+  for (const FriendLocationRo& f : friends.locations)
+    if (!seen.insert(f.name).second) return f.name;
+  return std::nullopt;
+}
+
+const FriendLocationRo* findFriend(const std::optional<FriendLocationsRo>& friends, const std::string& name) {
+  if (!friends) return nullptr;
+  for (const FriendLocationRo& f : friends->locations)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+// The smoothing curve of flights: t^3 (6t^2 - 15t + 10).
+float smoothStep5(float t) { return t * t * t * (t * (6 * t - 15) + 10); }
+
+}  // namespace
+
+// ---- the friends text --------------------------------------------------------------------
+
+void FriendAndMeUpdater::SetFriendsLocationsWithJSON(const std::optional<std::string>& locations) {
+  if (locations == myFriendsLastLocations) return;  // an absent text equals an absent memory
+  const CreateTerrain* hub = terrain.get();
+  if (!hub || !hub->readyForAction()) return;
+  // From here on the same text is not taken again, whatever it holds.
+  myFriendsLastLocations = locations;
+  const std::optional<FriendLocationsRo> parsed = parseFriends(locations);
+  if (!parsed) return;
+  std::optional<FriendLocationsRo> shown = filterOutOfAreaOrStaleFriends(*parsed);
+  if (!shown) {
+    engine::Log::warning("Friends' locations rejected: a lastSeen value is not a decimal integer");
+    return;
+  }
+  // Names key every per-friend table: a list that shows one name twice is rejected whole.
+  if (const std::optional<std::string> twice = duplicateName(*shown)) {
+    engine::Log::warning("Friends' locations rejected: the name \"" + *twice + "\" is listed twice");
+    return;
+  }
+  lastFriendLocationsRo = std::move(shown);
+  updateFriendButtons();
+  UpdateFriendPointers();
+  updateFriendAccuracy();
+  updateFriendAccuracyTiltFactor();
+}
+
+std::optional<FriendLocationsRo> FriendAndMeUpdater::filterOutOfAreaOrStaleFriends(
+    const FriendLocationsRo& friendsLocationsRo) const {
+  const CreateTerrain* hub = terrain.get();
+  const double limit = staleLimitMillis();
+  FriendLocationsRo passed;
+  for (const FriendLocationRo& f : friendsLocationsRo.locations) {
+    const std::optional<std::int64_t> lastSeen = parseLastSeen(f.lastSeen);
+    if (!lastSeen) return std::nullopt;
+    if (static_cast<double>(*lastSeen) > limit && hub && hub->pointInArea(f.lat, f.lon)) passed.locations.push_back(f);
+  }
+  return passed;
+}
+
+// ---- friend plates -----------------------------------------------------------------------
+
+void FriendAndMeUpdater::UpdateFriendPointers() {
+  friendsActive.clear();
+  friendsPlatesToDelete.clear();
+  if (lastFriendLocationsRo) {
+    for (const FriendLocationRo& friendLocation : lastFriendLocationsRo->locations) {
+      const auto existing = friendNamesToPlates.find(friendLocation.name);
+      engine::SceneObject* object = existing == friendNamesToPlates.end() ? nullptr : livePlate(existing->second);
+      const bool created = object == nullptr;
+      if (created) object = &createFriendPlate(friendLocation);
+      FriendPlate* plate = object->getComponent<FriendPlate>();
+      if (!plate) throw std::logic_error("the friend plate template has no FriendPlate");
+      setUpFriendPlate(*plate, friendLocation, created);
+      // A plate seen for the first time is placed at once; a known one glides when it moved.
+      MovePersonPointerToLocation(*object, friendLocation.lat, friendLocation.lon, !created);
+      friendsActive[friendLocation.name] = object;
+      if (friendLocation.name == selectedFriendName) selectedFriendLocationRo = friendLocation;
+    }
+  }
+  removeFriendPlatesNotListed();
+}
+
+engine::SceneObject& FriendAndMeUpdater::createFriendPlate(const FriendLocationRo& friendLocation) {
+  engine::SceneObject& object = engine().instantiate(friendPlateTemplate, itemCanvas.get());
+  object.setAsLastSibling();  // drawn over the others
+  friendNamesToPlates[friendLocation.name] = object;
+  // The plate's visibility anchor is the friend's ground point; it is set once, here.
+  (void)friendLocation;
+  return object;
+}
+
+void FriendAndMeUpdater::setUpFriendPlate(FriendPlate& plate, const FriendLocationRo& friendLocation, bool created) {
+  plate.SetupUpdater(*this);
+  plate.SetupPlateName(friendLocation.name);
+  if (created) {
+    engine::Image* ring = pictureRingOf(plate.sceneObject());
+    plate.SetRingValues(ring, ring ? ring->color() : engine::Color{});  // the template's colour
+  }
+  if (const std::optional<std::int64_t> lastSeen = parseLastSeen(friendLocation.lastSeen))
+    plate.SetupPlateLastSeen(convertToFriendlyDuration(*lastSeen));
+  plate.setUpTrailButton(friendLocation.trail.size() > 1);
+  plate.SetupPlateUserImage(pictureOf(friendLocation.name));
+}
+
+void FriendAndMeUpdater::removeFriendPlatesNotListed() {
+  for (const auto& [name, plate] : friendNamesToPlates)
+    if (!friendsActive.contains(name)) friendsPlatesToDelete.push_back(name);
+  for (const std::string& name : friendsPlatesToDelete) {
+    if (engine::SceneObject* object = livePlate(friendNamesToPlates[name])) object->destroy();
+    friendNamesToPlates.erase(name);
+  }
+}
+
+void FriendAndMeUpdater::MovePersonPointerToLocation(engine::SceneObject& personPointer, float lat, float lon,
+                                                     bool DoAnim) {
+  const CreateTerrain* hub = terrain.get();
+  FriendPlate* plate = personPointer.getComponent<FriendPlate>();
+  if (!hub || !plate) return;
+  plate->SetNewLocation(hub->GetScreenPosFromLatLon(lat, lon, plateHeight), DoAnim);
+}
+
+// ---- per-frame repositioning -------------------------------------------------------------
+
+void FriendAndMeUpdater::lateUpdate() { repositionAfterCameraMove(); }
+
+void FriendAndMeUpdater::repositionAfterCameraMove() {
+  const engine::Camera* camera = engine().mainCamera();
+  const CreateTerrain* hub = terrain.get();
+  if (!camera || !hub || hub->IsLoadingInProgress()) return;
+  const engine::Transform& pose = camera->transform();
+  // In still frames this comparison is all the work.
+  if (pose.position() == lastCameraPosition && pose.rotation() == lastCameraRotation) return;
+  lastCameraPosition = pose.position();
+  lastCameraRotation = pose.rotation();
+  if (lastFriendLocationsRo) UpdateFriendPointersPositions();
+  updateMyLocationPosition(false);
+  updateMyAccuracyTiltFactor();
+  updateFriendAccuracy();
+  updateFriendAccuracyTiltFactor();
+}
+
+void FriendAndMeUpdater::UpdateFriendPointersPositions() {
+  const CreateTerrain* hub = terrain.get();
+  if (!lastFriendLocationsRo || !hub) return;
+  for (const FriendLocationRo& friendLocation : lastFriendLocationsRo->locations) {
+    const auto found = friendNamesToPlates.find(friendLocation.name);
+    engine::SceneObject* plate = found == friendNamesToPlates.end() ? nullptr : livePlate(found->second);
+    // The plate that a replay animates is moved by the replay (it joins with the replay).
+    if (!plate) continue;
+    const auto cluster = clusterHolder.find(friendLocation.name);
+    if (cluster == clusterHolder.end()) {
+      MovePersonPointerToLocation(*plate, friendLocation.lat, friendLocation.lon, false);
+      continue;
+    }
+    // A grouped friend sits on the group's staircase; the stored point stays the friend's own.
+    const ClusterForPlate& entry = cluster->second;
+    const engine::Vec3 S = hub->GetScreenPosFromLatLon(entry.lat, entry.lon, plateHeight);
+    const float step = clusterHeightDelta * static_cast<float>(entry.position);
+    plate->transform().setPosition({S.x + step, S.y + step, S.z});
+    plate->setSiblingIndex(entry.memberCount - entry.position);
+  }
+}
+
+// ---- the selected plate's accuracy ring ---------------------------------------------------
+
+void FriendAndMeUpdater::updateFriendAccuracy() {
+  const CreateTerrain* hub = terrain.get();
+  const FriendPlate* plate = plateOf(selectedFriendPlate);
+  if (!hub || !plate || plate->isMyOwn || !lastFriendLocationsRo || !selectedFriendLocationRo) return;
+  const FriendLocationRo& f = *selectedFriendLocationRo;
+  const engine::Vec3 S = hub->GetScreenPosFromLatLon(f.lat, f.lon, plateHeight);
+  const float r = CalculateAccuracyRadius(f.accuracy, S, f.lat, f.lon);
+  if (engine::SceneObject* ring = plate->accuracyRing())
+    if (auto* rect = ring->getComponent<engine::RectTransform>()) rect->setSize({r, r});
+}
+
+void FriendAndMeUpdater::updateFriendAccuracyTiltFactor() {
+  const FriendPlate* plate = plateOf(selectedFriendPlate);
+  if (!plate || !lastFriendLocationsRo) return;
+  if (engine::SceneObject* ring = plate->accuracyRing())
+    ring->transform().setLocalScale({1, CalculateAccuracyTiltFactor(), 1});
+}
+
+// ---- selection ---------------------------------------------------------------------------
+
+void FriendAndMeUpdater::SelectFriendByPlate(engine::SceneObject* plate) {
+  engine::SceneObject* selected = livePlate(selectedFriendPlate);
+  if (selected && selected != plate) DeselectFriend();
+  FriendPlate* component = plate ? plate->getComponent<FriendPlate>() : nullptr;
+  if (!component) return;
+  selectedFriendPlate = plate;
+  if (component->isMyOwn) {
+    // The friends menu marks its first button (the own one) once it is part of the map.
+    component->SetSelection(true);
+    return;
+  }
+  selectedFriendName = "";
+  for (const auto& [name, friendPlate] : friendNamesToPlates) {
+    if (friendPlate.get() != plate) continue;
+    selectedFriendName = name;
+    break;
+  }
+  // A plate missing from the table is recorded as selected, without drawer or menu mark.
+  if (selectedFriendName.empty()) return;
+  const FriendLocationRo* listed = findFriend(lastFriendLocationsRo, selectedFriendName);
+  selectedFriendLocationRo = listed ? std::optional<FriendLocationRo>(*listed) : std::nullopt;
+  component->SetSelection(true);
+}
+
+void FriendAndMeUpdater::DeselectFriend() {
+  engine::SceneObject* selected = livePlate(selectedFriendPlate);
+  if (!selected) return;
+  if (FriendPlate* component = selected->getComponent<FriendPlate>()) component->SetSelection(false);
+  selectedFriendPlate = nullptr;
+  selectedFriendLocationRo.reset();
+}
+
+bool FriendAndMeUpdater::passClicksToCluster(const std::string& name) {
+  const auto entry = clusterHolder.find(name);
+  if (entry == clusterHolder.end()) return false;
+  const std::vector<std::string> names = entry->second.names;  // a click may change the tables
+  bool dir = true;
+  if (const FriendPlate* clicked = plateOf(friendNamesToPlates[name])) dir = !clicked->GetDrawerIn();
+  for (const std::string& member : names)
+    if (FriendPlate* plate = plateOf(friendNamesToPlates[member])) plate->handleClusterClick(dir);
+  return true;
+}
+
+// ---- flight to a person ------------------------------------------------------------------
+
+void FriendAndMeUpdater::zoomToFriend(const std::string& friendName) {
+  const engine::Camera* camera = engine().mainCamera();
+  engine::SceneObject* plate = nullptr;
+  if (friendName == KEY_USER_PIC) {
+    plate = livePlate(myLocationPlate);
+  } else if (const auto found = friendNamesToPlates.find(friendName); found != friendNamesToPlates.end()) {
+    plate = livePlate(found->second);
+  }
+  if (plate && camera) {
+    // The plate's screen point with its depth is its anchor, plateHeight above the terrain.
+    flyToPoint(camera->screenToWorldPoint(plate->transform().position()));
+    SelectFriendByPlate(plate);
+  }
+  // The friends menu closes here once it is part of the map.
+}
+
+void FriendAndMeUpdater::flyToPoint(const engine::Vec3& exactPoint) {
+  const CreateTerrain* hub = terrain.get();
+  engine::Camera* camera = engine().mainCamera();
+  if (!hub || !camera) return;
+  const engine::Vec3 H = hub->downHillPointFrom(exactPoint, kDownhillSearch);
+  stopZoomToFriend();
+  engine::Transform& pose = camera->transform();
+  flyingFromPoint = pose.position();
+  engine::Vec3 T = H + engine::Vec3{0, kFlyHeight, 0};
+  const float d = glm::distance(T, flyingFromPoint);
+  if (d > kFlyDistance) {
+    T += (flyingFromPoint - T) * (kFlyDistance / d);  // come as near as the stand-off distance
+  } else {
+    // Too near already: back off, never downwards into the slope.
+    engine::Vec3 v = flyingFromPoint - T;
+    if (v.y < 0) v.y *= -0.5f;
+    const engine::Vec3 away = glm::length(v) > 0 ? glm::normalize(v) : engine::Vec3{0, 1, 0};
+    T = flyingFromPoint + away * kFlyDistance;
+  }
+  flyingToPoint = T;
+  flyingFromRotation = pose.rotation();
+  flyingToRotation = engine::lookRotation(exactPoint - T, {0, 1, 0});
+  flyTask_ = startTask(FlyToFriend(), "FlyToFriend");
+}
+
+engine::Task FriendAndMeUpdater::FlyToFriend() {
+  float elapsed = 0;
+  while (elapsed < flyDuration) {
+    const float s = smoothStep5(elapsed / flyDuration);
+    if (engine::Camera* camera = engine().mainCamera()) {
+      camera->transform().setPosition(engine::slerp(flyingFromPoint, flyingToPoint, s));
+      camera->transform().setRotation(engine::slerp(flyingFromRotation, flyingToRotation, s));
+    }
+    co_await engine::nextFrame();
+    elapsed += engine().time().deltaTime;
+  }
+  stopZoomToFriend();
+}
+
+void FriendAndMeUpdater::stopZoomToFriend() {
+  if (!flyTask_.running()) return;
+  flyTask_.stop();
+  flyTask_.reset();
+  // The label layer settles and re-sorts its labels once it is part of the map.
+}
+
+// ---- the map's loading state and the camera's moves --------------------------------------
+
+void FriendAndMeUpdater::MapChangedEnabledState(bool enabled) {
+  if (enabled) {
+    CheckForMyLocationUpdate();
+    CheckForFriendsLocationUpdate();
+  }
+  for (const auto& [name, plate] : friendNamesToPlates)
+    if (engine::SceneObject* object = livePlate(plate)) object->setActive(enabled);
+  if (engine::SceneObject* own = livePlate(myLocationPlate)) own->setActive(enabled);
+}
+
+void FriendAndMeUpdater::UpdateAllVisibilityCheckers() {}
+
+void FriendAndMeUpdater::StartReplay(const std::string& myName, engine::SceneObject* go) {
+  if (!livePlate(selectedFriendPlate) || !lastFriendLocationsRo) return;
+  const FriendLocationRo* listed = findFriend(lastFriendLocationsRo, myName);
+  if (!listed || !go) return;
+  // Hand-over to the trail replay: the replay component on this object takes the friend's
+  // record and plate (TryToStartReplay(*listed, *go)) once it is part of the map.
+}
+
+}  // namespace skimap

@@ -1,0 +1,157 @@
+// Builds the person plate templates (see the header for the layout).
+#include "scene/PersonPlateTemplate.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "people/FriendPlate.h"
+
+#include <string>
+#include <utility>
+
+namespace skimap {
+namespace {
+
+// Centre of the picture above the person's point, and its sizes, canvas units.
+constexpr float kPictureY = 30;
+constexpr float kPictureSide = 40;
+constexpr float kRingSide = 48;
+constexpr float kSelectionRingSide = 60;
+// The drawer starts under the picture's right half and is this high.
+constexpr float kDrawerX = 18;
+constexpr float kDrawerHeight = 36;
+// Font sizes of the drawer's texts.
+constexpr int kNameFontSize = 15;
+constexpr int kLastSeenFontSize = 12;
+
+const engine::Sprite* spriteOf(engine::ResourceStore* resources, std::string_view name) {
+  return resources ? resources->findSprite(name) : nullptr;
+}
+
+// A UI element centred on the parent's pivot at an offset.
+engine::SceneObject& element(engine::SceneObject& parent, const char* name, engine::Vec2 size,
+                             engine::Vec2 position = {0, 0}) {
+  engine::SceneObject& object = parent.createChild(name);
+  auto& rect = object.addComponent<engine::RectTransform>();
+  rect.setSize(size);
+  rect.setAnchoredPosition(position);
+  return object;
+}
+
+// An image that is only decoration: it takes no taps.
+engine::Image& picture(engine::SceneObject& object, const engine::Sprite* sprite, const engine::Color& colour,
+                       bool takesTaps = false) {
+  auto& image = object.addComponent<engine::Image>();
+  image.setSprite(sprite);
+  image.setColor(colour);
+  image.setRaycastTarget(takesTaps);
+  return image;
+}
+
+// A text of the drawer, stretched across it and placed by its vertical offsets.
+engine::Text& drawerText(engine::SceneObject& drawer, const char* name, int fontSize, float bottom, float top,
+                         const engine::Color& colour) {
+  engine::SceneObject& object = drawer.createChild(name);
+  auto& rect = object.addComponent<engine::RectTransform>();
+  rect.setAnchors({0, 0.5f}, {1, 0.5f});
+  rect.setPivot({0, 0.5f});
+  rect.setOffsetMin({12, bottom});
+  rect.setOffsetMax({-36, top});
+  auto& text = object.addComponent<engine::Text>();
+  text.setFontSize(fontSize);
+  text.setAlignment(engine::TextAnchor::MiddleLeft);
+  text.setHorizontalOverflow(engine::HorizontalOverflow::Overflow);
+  text.setVerticalOverflow(engine::VerticalOverflow::Overflow);
+  text.setRaycastTarget(false);
+  text.setColor(colour);
+  return text;
+}
+
+void buildDrawer(engine::SceneObject& plate, FriendPlate& component, engine::ResourceStore* resources,
+                 const engine::Color& ringColour) {
+  engine::SceneObject& drawer = element(plate, "Drawer", {0, kDrawerHeight}, {kDrawerX, kPictureY});
+  drawer.getComponent<engine::RectTransform>()->setPivot({0, 0.5f});
+  engine::Image& panel = picture(drawer, spriteOf(resources, "ui/rounded_rect"), ringColour, true);
+  panel.setType(engine::ImageType::Sliced);
+  component.drawerImage = panel;
+
+  engine::Text& name = drawerText(drawer, "Name", kNameFontSize, 0, 10, {1, 1, 1, 1});
+  name.setFontStyle(engine::FontStyle::Bold);
+  component.friendName = name;
+  component.friendLastSeen = drawerText(drawer, "LastSeen", kLastSeenFontSize, -15, -3, {1, 1, 1, 0.82f});
+
+  engine::SceneObject& line = element(drawer, "Line", {1.5f, 24}, {-33, 0});
+  line.getComponent<engine::RectTransform>()->setAnchors({1, 0.5f}, {1, 0.5f});
+  component.lineImage = picture(line, nullptr, {1, 1, 1, 0.6f});
+
+  engine::SceneObject& replay = element(drawer, "ReplayButton", {24, 24}, {-17, 0});
+  replay.getComponent<engine::RectTransform>()->setAnchors({1, 0.5f}, {1, 0.5f});
+  component.buttonImage = picture(replay, spriteOf(resources, "icons/button/replay"), {1, 1, 1, 1}, true);
+  auto& button = replay.addComponent<engine::Button>();
+  button.addListener([plate = engine::Ref<FriendPlate>(component)] {
+    if (FriendPlate* p = plate.get()) p->ReplayClick();
+  });
+  component.replayButton = button;
+}
+
+void buildPicture(engine::SceneObject& plate, FriendPlate& component, engine::ResourceStore* resources,
+                  const engine::Color& ringColour, std::shared_ptr<const engine::Texture> shown) {
+  const engine::Sprite* disc = spriteOf(resources, "ui/disc");
+  engine::SceneObject& pointer = element(plate, "Pointer", {12, 12}, {0, 8.5f});
+  pointer.transform().setLocalEulerAngles({0, 0, 45});
+  picture(pointer, nullptr, ringColour);
+  picture(element(plate, "Shadow", {kRingSide + 4, kRingSide + 4}, {1, kPictureY - 2}), disc, {0, 0, 0, 0.28f});
+
+  engine::SceneObject& ring = element(plate, "PictureRing", {kRingSide, kRingSide}, {0, kPictureY});
+  picture(ring, disc, ringColour);
+  engine::SceneObject& photo = element(ring, "Picture", {kPictureSide, kPictureSide});
+  auto& raw = photo.addComponent<engine::RawImage>();
+  raw.setTexture(std::move(shown));
+  raw.setRaycastTarget(false);
+  component.friendImage = raw;
+
+  // The tap area over the picture; transparent, and never faded with the plate.
+  engine::SceneObject& tap = element(plate, "Button_invisble", {kRingSide, kRingSide}, {0, kPictureY});
+  picture(tap, spriteOf(resources, "ui/transparent"), {1, 1, 1, 0}, true);
+  auto& button = tap.addComponent<engine::Button>();
+  button.addListener([plate = engine::Ref<FriendPlate>(component)] {
+    if (FriendPlate* p = plate.get()) p->iWasClicked();
+  });
+  component.plateButton = button;
+}
+
+engine::SceneObject& buildPlate(engine::Engine& engine, engine::SceneObject* parent, const PersonPlateLook& look,
+                                engine::ResourceStore* resources, const std::shared_ptr<const engine::Texture>& shown) {
+  engine::SceneObject& plate = engine.createObject(look.name, parent);
+  plate.addComponent<engine::RectTransform>().setSize({0, 0});
+  FriendPlate& component = plate.addComponent<FriendPlate>();
+
+  engine::SceneObject& accuracy = element(plate, "AccuracyRing", {0, 0});
+  picture(accuracy, spriteOf(resources, "ui/accuracy_ring"), look.ringColour);
+  accuracy.setActive(look.accuracyRingShown);
+
+  engine::SceneObject& selection =
+      element(plate, "SelectionRing", {kSelectionRingSide, kSelectionRingSide}, {0, kPictureY});
+  picture(selection, spriteOf(resources, "ui/ring"), {1, 1, 1, 0.95f});
+  component.biggerRing = selection;
+
+  buildDrawer(plate, component, resources, look.ringColour);
+  buildPicture(plate, component, resources, look.ringColour, shown);
+  return plate;
+}
+
+}  // namespace
+
+engine::Template personPlateTemplate(const PersonPlateLook& look, engine::ResourceStore* resources,
+                                     std::shared_ptr<const engine::Texture> picture) {
+  return [look, resources, picture = std::move(picture)](engine::Engine& engine,
+                                                          engine::SceneObject* parent) -> engine::SceneObject& {
+    return buildPlate(engine, parent, look, resources, picture);
+  };
+}
+
+}  // namespace skimap
