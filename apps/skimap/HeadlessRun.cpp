@@ -1,4 +1,5 @@
 // The headless run: EGL context, offscreen target, manual clock, screenshot.
+#include "apps/skimap/MapClock.h"
 #include "apps/skimap/MapViewer.h"
 #include "apps/skimap/Runs.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,7 @@ int runHeadless(const ViewerOptions& options, std::ostream& out) {
   // drawn multisampled (in software a multisampled full frame takes a good part of a second).
   engine::gl::OffscreenTarget frames(options.width, options.height, 1);
   engine::gl::OffscreenTarget last(options.width, options.height, 4);
-  MapViewer viewer(options, frames, std::make_shared<engine::ManualClock>());
+  MapViewer viewer(options, frames, makeMapClock(options));
   for (long frame = 1; frame <= options.frames; ++frame) {
     if (frame == options.frames) viewer.renderer().setTarget(last);
     viewer.stepFrame(1.0 / 60);

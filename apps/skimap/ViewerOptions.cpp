@@ -59,6 +59,14 @@ float parseDpi(const std::string& text) {
   return dpi;
 }
 
+std::int64_t parseUtc(const std::string& text) {
+  std::int64_t millis = 0;
+  if (!parseWhole(text, millis) || millis < 0) {
+    throw CommandLineError("--utc: \"" + text + "\" is not a time in milliseconds since 1970 (0 or more)");
+  }
+  return millis;
+}
+
 void checkConsistent(ViewerOptions& options, const std::filesystem::path& defaultData) {
   if (options.dataPath.empty()) options.dataPath = defaultData;
   std::error_code error;
@@ -88,6 +96,8 @@ std::string usageText() {
          "  --log FILE            also write every log line (type, text) to FILE\n"
          "  --command-at F JSON   put JSON into the test data source's command slot at frame F\n"
          "  --message-at F M ARG  deliver message M with text ARG to the host bridge object at frame F\n"
+         "  --utc MILLIS          start the map's clock at this UTC time, milliseconds since 1970\n"
+         "                        (default: when the data was recorded, its area's updatedTime)\n"
          "  --help                this text\n"
          "\n"
          "In the window: left drag moves, the wheel zooms, right drag turns, shift + right drag tilts,\n"
@@ -125,6 +135,8 @@ ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std
       const long frame = parseFrame(option, reader.value(option, "a frame, a method and a text"));
       std::string method = reader.value(option, "a method name after the frame");
       options.messages.push_back({frame, std::move(method), reader.value(option, "a text after the method")});
+    } else if (option == "--utc") {
+      options.utcStart = parseUtc(reader.value(option, "a time in milliseconds since 1970"));
     } else {
       throw CommandLineError("unknown option \"" + option + "\" (see skimap --help)");
     }

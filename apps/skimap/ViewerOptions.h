@@ -2,6 +2,7 @@
 // host events to play at given frames.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -41,6 +42,7 @@ struct ViewerOptions {
   std::optional<std::filesystem::path> logFile;  ///< every log line also goes here
   std::vector<ScheduledCommand> commands;   ///< --command-at, in the given order
   std::vector<ScheduledMessage> messages;   ///< --message-at, in the given order
+  std::optional<std::int64_t> utcStart;     ///< --utc: where the map's wall clock starts, ms since 1970
   bool help = false;                        ///< --help: print usage and exit
 };
 

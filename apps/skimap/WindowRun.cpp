@@ -1,4 +1,5 @@
 // The interactive run: SDL window, system clock, events, one frame per display refresh.
+#include "apps/skimap/MapClock.h"
 #include "apps/skimap/MapViewer.h"
 #include "apps/skimap/Runs.h"
 #include "apps/skimap/SdlEvents.h"
@@ -19,7 +20,7 @@ int runWindow(const ViewerOptions& options) {
   ViewerOptions screen = options;
   screen.width = window.width();
   screen.height = window.height();
-  MapViewer viewer(screen, window, std::make_shared<engine::SystemClock>());
+  MapViewer viewer(screen, window, makeMapClock(options));
   SdlEvents events(window.handle(), viewer.engine(), viewer.input());
 
   auto last = std::chrono::steady_clock::now();

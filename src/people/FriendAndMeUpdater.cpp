@@ -155,10 +155,13 @@ engine::Task FriendAndMeUpdater::PollFriends() {
 }
 
 engine::Task FriendAndMeUpdater::PollPictures() {
+  // The first check after a focus gain is the retake's, at the end of this frame: were it
+  // taken here, the retake would find the pictures unchanged and leave the plates showing
+  // the old ones.
   for (;;) {
-    if (hasMainCamera()) (void)updateSprites();
     co_await engine::waitSeconds(kPicturesPeriod);
     co_await engine::endOfFrame();
+    if (hasMainCamera()) (void)updateSprites();
   }
 }
 

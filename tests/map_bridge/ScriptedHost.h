@@ -34,6 +34,11 @@ class ScriptedHost final : public AppCommunicationService {
   std::int32_t distanceForCapping = 300;               ///< GetDistanceForCapping
   bool disableLiftPlates = false;                      ///< GetDisableLiftPlates
   bool failCrashReports = false;                       ///< mapCrashed throws HostCallError
+  std::optional<std::string> myLocation;               ///< GetMyLocationJson
+  std::optional<std::string> friendsLocations;         ///< GetFriendsLocationJson
+  std::optional<std::string> pictures;                 ///< GetFriendPicturesJson
+  std::int32_t cutoffMinutes = 15;                     ///< GetCutoffDurationInMinutes
+  bool showReplayButton = true;                        ///< GetShowReplayButton
 
   std::vector<Report> reports;                         ///< reports received, in order
   std::map<std::string, std::vector<std::int64_t>> callFrames;  ///< frame numbers of each pull
@@ -61,20 +66,18 @@ class ScriptedHost final : public AppCommunicationService {
     return pull("GetLocalizedStringsJson", localizedStrings);
   }
   std::optional<std::string> GetAreaId() override { return pull("GetAreaId", areaId); }
-  std::optional<std::string> GetMyLocationJson() override { return pull("GetMyLocationJson", std::optional<std::string>()); }
-  std::optional<std::string> GetFriendPicturesJson() override {
-    return pull("GetFriendPicturesJson", std::optional<std::string>());
-  }
+  std::optional<std::string> GetMyLocationJson() override { return pull("GetMyLocationJson", myLocation); }
+  std::optional<std::string> GetFriendPicturesJson() override { return pull("GetFriendPicturesJson", pictures); }
   std::optional<std::string> GetFriendsLocationJson() override {
-    return pull("GetFriendsLocationJson", std::optional<std::string>());
+    return pull("GetFriendsLocationJson", friendsLocations);
   }
   std::int32_t GetDistanceForCapping() override { return pull("GetDistanceForCapping", distanceForCapping); }
   std::int32_t GetEntryPointHLRadius() override { return pull("GetEntryPointHLRadius", entryPointRadius); }
   std::int32_t GetReplayAnimationDuration() override { return pull("GetReplayAnimationDuration", 6); }
-  bool GetShowReplayButton() override { return pull("GetShowReplayButton", true); }
+  bool GetShowReplayButton() override { return pull("GetShowReplayButton", showReplayButton); }
   bool GetDisableLiftPlates() override { return pull("GetDisableLiftPlates", disableLiftPlates); }
   bool GetDisableAllPois() override { return pull("GetDisableAllPois", false); }
-  std::int32_t GetCutoffDurationInMinutes() override { return pull("GetCutoffDurationInMinutes", 15); }
+  std::int32_t GetCutoffDurationInMinutes() override { return pull("GetCutoffDurationInMinutes", cutoffMinutes); }
   std::optional<std::string> GetAndClearCommandJson() override {
     std::optional<std::string> next;
     if (!commands.empty()) {
