@@ -58,11 +58,13 @@ void OffscreenTarget::bind() {
 }
 
 void OffscreenTarget::present() {
-  if (samples_ <= 1) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_.name());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, readFramebuffer_.name());
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_.name());
+  if (samples_ > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_.name());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, readFramebuffer_.name());
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_.name());
+  }
+  fence_.frameDrawn();
 }
 
 FramePixels OffscreenTarget::readPixels() {

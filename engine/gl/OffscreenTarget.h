@@ -2,6 +2,7 @@
 // multisampled when asked, resolved into a plain colour buffer that frames are read back from.
 #pragma once
 
+#include "engine/gl/FrameFence.h"
 #include "engine/gl/GlObjects.h"
 #include "engine/gl/RenderTarget.h"
 
@@ -18,7 +19,8 @@ class OffscreenTarget final : public RenderTarget {
   void bind() override;
   int width() const override { return width_; }
   int height() const override { return height_; }
-  /// Resolves the multisampled frame into the readable colour buffer.
+  /// Resolves the multisampled frame into the readable colour buffer and submits the frame,
+  /// waiting for the one before it, as a window's swap would.
   void present() override;
   FramePixels readPixels() override;
   /// Samples per pixel actually used (1 without multisampling).
@@ -33,6 +35,7 @@ class OffscreenTarget final : public RenderTarget {
   GlRenderbuffer depth_;
   GlFramebuffer readFramebuffer_;  // resolved frames; the same as the draw one without multisampling
   GlRenderbuffer readColor_;
+  FrameFence fence_;
 };
 
 }  // namespace engine::gl
