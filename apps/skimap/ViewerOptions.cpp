@@ -103,7 +103,12 @@ std::string usageText() {
          "In the window: left drag moves, the wheel zooms, right drag turns, shift + right drag tilts,\n"
          "middle drag lifts; touches on a touch screen work as on a phone; Escape is the back key.\n"
          "Without a window (--headless) every frame is drawn by Mesa's software renderer if no GPU is\n"
-         "there; only the last frame is drawn multisampled and written.\n";
+         "there; only the last frame is drawn multisampled and written.\n"
+         "\n"
+         "Exit status: 0 when the run went to its end (headless: all N frames, the screenshot\n"
+         "written); 1 when the viewer failed; 2 for a bad command line; 3 when the map quit by\n"
+         "itself (its second crash in the process): headless, stepping stops there and the\n"
+         "screenshot shows the last frame drawn.\n";
 }
 
 ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultData) {

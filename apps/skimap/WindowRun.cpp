@@ -33,7 +33,7 @@ int runWindow(const ViewerOptions& options) {
     // While nothing was drawn (the map is paused) there is no swap to wait on.
     if (!viewer.renderer().stats().drewFrame) SDL_Delay(16);
   }
-  return 0;
+  return viewer.engine().quitRequested() ? kExitMapQuit : 0;
 }
 
 }  // namespace skimap

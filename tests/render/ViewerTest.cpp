@@ -1,6 +1,8 @@
 // The viewer's command line, and the viewer run as a process: a headless run writes the last
-// frame as a PNG and exits 0; a bad command line exits non-zero saying what is wrong.
+// frame as a PNG and exits 0 (3 when the map quit first); a bad command line exits non-zero saying
+// what is wrong.
 #include "capi/Attribution.h"
+#include "apps/skimap/Runs.h"
 #include "apps/skimap/ViewerOptions.h"
 #include "engine/io/ImageCodec.h"
 
@@ -126,6 +128,29 @@ TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
   std::ifstream logFile(log);
   const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
   EXPECT_NE(logText.find("log: headless rendering with OpenGL"), std::string::npos) << logText;
+}
+
+// Two crashes in one process end the map: the headless run stops stepping at once, still writes
+// the frame last drawn, and says so with its own exit status.
+TEST(ViewerProcessTest, HeadlessRunStopsWhenTheMapQuitsAndWritesTheLastFrameDrawn) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto png = dir / "skimap_viewer_quit_test.png";
+  const auto log = dir / "skimap_viewer_quit_test.log";
+  std::filesystem::remove(png);
+  const std::string brokenCommand = " MsgFromApp_JumpTo '{\"command\"'";
+  const auto [code, output] = runViewer("--headless --frames 60 --size 320x200 --screenshot " + png.string() +
+                                        " --log " + log.string() + " --message-at 3" + brokenCommand +
+                                        " --message-at 6" + brokenCommand);
+  EXPECT_EQ(code, skimap::kExitMapQuit) << output;
+  EXPECT_NE(output.find(png.string()), std::string::npos) << output;
+  std::ifstream file(png, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(engine::decodePng(bytes).width, 320);
+
+  std::ifstream logFile(log);
+  const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logText.find("Second issue, destroying map "), std::string::npos) << logText;
+  EXPECT_NE(logText.find("the map quit at frame 6 of 60"), std::string::npos) << logText;
 }
 
 TEST(ViewerProcessTest, BadCommandLineExitsWithItsReason) {
