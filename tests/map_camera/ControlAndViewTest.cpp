@@ -2,6 +2,7 @@
 // component), the class-wide instance, the per-frame moved test and UpdateUI's real-time window.
 #include "CameraFixture.h"
 
+#include "ar/AR_MNG.h"
 #include "engine/input/PressGesture.h"
 #include "engine/input/ReleaseGesture.h"
 
@@ -53,6 +54,18 @@ TEST_F(CameraTest, TryToEnableSwitchesControlBackOnOnce) {
   controller->TryToEnable();
   EXPECT_TRUE(controller->GetEnabled());
   EXPECT_EQ(subscribers(*controller), kAll);
+}
+
+TEST_F(CameraTest, TryToEnableLeavesControlOffInTheAugmentedRealityMode) {
+  AR_MNG* ar = nullptr;
+  eng.construct([&] { ar = &eng.createObject("AR_MNG").addComponent<AR_MNG>(); });
+  ar->AR_OnOff = true;
+  controller->SetEnabled(false);
+  controller->TryToEnable();
+  EXPECT_FALSE(controller->GetEnabled());
+  ar->AR_OnOff = false;
+  controller->TryToEnable();
+  EXPECT_TRUE(controller->GetEnabled());
 }
 
 TEST_F(CameraTest, DisablingTheComponentUnsubscribesWithoutTouchingControl) {
