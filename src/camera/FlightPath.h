@@ -1,7 +1,7 @@
-// The arithmetic of the camera flights, apart from the scene: the end pose
-// of a flight that looks at a point (stand off on the downhill side, a little raised, or back
-// away when the camera is already close), the pose that faces north, and the pose at a point
-// of a flight. MyCameraController animates the main camera with these.
+// The arithmetic of the camera flights, apart from the scene: the end pose of a flight that
+// looks at a point (stand off on the downhill side, a little raised, or back away when the
+// camera is already close), the pose that faces north, and the pose at a point of a flight.
+// MyCameraController animates the main camera with these.
 #pragma once
 
 #include "engine/math/MathTypes.h"

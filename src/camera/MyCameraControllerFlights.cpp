@@ -26,8 +26,8 @@ void MyCameraController::FlyToPoint(const engine::Vec3& exactPoint, float finalD
   MyCameraController* controller = Instance;
   const engine::Transform* camera = controller ? controller->cameraTransform() : nullptr;
   if (!camera) return;
-  // Looking at the target from below its lowest neighbour keeps slopes and lifts in front of
-  // the camera instead of behind a ridge. Without a hub the point itself is the base.
+  // Standing off on the downhill side looks up at the target, so that a slope or lift faces
+  // the camera instead of dropping away behind a ridge. Without a hub the point is the base.
   const CreateTerrain* hub = CreateTerrain::Instance;
   engine::Vec3 base = hub ? hub->downHillPointFrom(exactPoint, downhillSearchOffset(finalDistance)) : exactPoint;
   base.y += basePointRaise(finalDistance);
