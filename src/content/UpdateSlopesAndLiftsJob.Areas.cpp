@@ -91,8 +91,11 @@ void UpdateSlopesAndLiftsJob::CreatePOIs() {
 engine::Mesh UpdateSlopesAndLiftsJob::entryPointPatch(const Vec3& centre, float side) const {
   // A patch larger than the terrain shows nothing more, and a side read from the host's
   // settings must not be able to ask for billions of vertices.
+  // The side itself is capped, not only the vertex count, so that the patch stays centred on
+  // its lift and its texture still spans it. A side that is not a number counts as 0.
   const float terrainSide = static_cast<float>(std::max(terrainHeightMapWidth, terrainHeightMapHeight)) * stretchFactor;
-  const int k = static_cast<int>(std::floor(std::clamp(side, 0.0f, std::max(terrainSide, 1.0f))));
+  const float r = side > 0 ? std::min(side, std::max(terrainSide, 1.0f)) : 0.0f;
+  const int k = static_cast<int>(std::floor(r));
   const int perRow = k + 1;
   std::vector<Vec3> vertices;
   std::vector<Vec2> uv;
@@ -100,10 +103,10 @@ engine::Mesh UpdateSlopesAndLiftsJob::entryPointPatch(const Vec3& centre, float 
   uv.reserve(vertices.capacity());
   for (int c = 0; c <= k; ++c) {
     for (int d = 0; d <= k; ++d) {
-      const float x = centre.x + static_cast<float>(d) - side / 2;
-      const float z = centre.z + static_cast<float>(c) - side / 2;
+      const float x = centre.x + static_cast<float>(d) - r / 2;
+      const float z = centre.z + static_cast<float>(c) - r / 2;
       vertices.push_back({x, terrainHeightAt(x, z) + kPatchHeight, z});
-      uv.push_back({static_cast<float>(d) / side, static_cast<float>(c) / side});
+      uv.push_back(r > 0 ? Vec2(static_cast<float>(d) / r, static_cast<float>(c) / r) : Vec2(0));
     }
   }
   std::vector<std::uint32_t> triangles;

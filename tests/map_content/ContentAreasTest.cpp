@@ -5,6 +5,8 @@
 #include "engine/mesh/MeshRenderer.h"
 #include "engine/terrain/TerrainData.h"
 
+#include <cmath>
+
 namespace skimap::testing {
 namespace {
 
@@ -139,6 +141,20 @@ TEST_F(ContentAreas, AnEntryPointPatchIsAGridDrapedJustAboveTheTerrain) {
 
   // A radius that is not whole keeps the square a little smaller than the radius.
   EXPECT_EQ(job.entryPointPatch({40, 0, 60}, 2.7f).vertices().size(), 9u);
+}
+
+// The host's highlight radius may exceed the terrain (100 units here): the patch is then the
+// terrain's size, still centred on the lift, with its texture spanning it from 0 to 1.
+TEST_F(ContentAreas, AnEntryPointPatchLargerThanTheTerrainStaysOnItsLift) {
+  for (const float side : {1000.0f, 1e30f}) {
+    const engine::Mesh patch = job.entryPointPatch({40, 0, 60}, side);
+    ASSERT_EQ(patch.vertices().size(), 101u * 101u) << side;
+    EXPECT_NEAR(patch.vertices().front().x, 40 - 50, 1e-3f) << side;
+    EXPECT_NEAR(patch.vertices().back().x, 40 + 50, 1e-3f) << side;
+    EXPECT_NEAR(patch.vertices().back().z, 60 + 50, 1e-3f) << side;
+    EXPECT_NEAR(patch.uv().back().x, 1, 1e-5f) << side;
+  }
+  EXPECT_EQ(job.entryPointPatch({40, 0, 60}, std::nanf("")).vertices().size(), 1u);
 }
 
 TEST_F(ContentAreas, EntryPointPatchesAreHiddenAroundTheirLiftsLowerStation) {
