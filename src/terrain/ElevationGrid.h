@@ -12,6 +12,16 @@ namespace skimap {
 /// Largest number of samples per side a grid may have (4096 cells plus one).
 inline constexpr std::int32_t kMaxElevationGridSide = 4097;
 
+/// Room for one value in the grid JSON: the longest 32-bit integer ("-2147483648") and its
+/// separator with a blank (", ").
+inline constexpr std::size_t kMaxElevationValueBytes = 13;
+
+/// Largest inflated grid JSON taken from an elevation payload: the largest grid that the map
+/// accepts, every value written at full length, and room for the other members. Follows from
+/// kMaxElevationGridSide, so that every grid of a legal size can arrive (about 208 MiB).
+inline constexpr std::size_t kMaxElevationPayloadBytes =
+    static_cast<std::size_t>(kMaxElevationGridSide) * kMaxElevationGridSide * kMaxElevationValueBytes + 4096;
+
 /// Elevation in metres of a coded grid value: values up to `waterConstant` are open ground at
 /// v metres, values up to `forestMarker` are water at v - waterConstant metres, larger values
 /// are forest at v mod 10000 metres.

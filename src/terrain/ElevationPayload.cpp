@@ -6,6 +6,8 @@
 // nearly all of the text, is read a word (eight bytes) at a time; see readInt32Elements.
 #include "terrain/ElevationPayload.h"
 
+#include "terrain/ElevationGrid.h"
+
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/Utf8.h"
@@ -373,7 +375,7 @@ std::optional<std::vector<std::uint8_t>> unpackElevationPayload(std::string_view
     if (!isBase64Shaped(base64)) return std::nullopt;
     throw;
   }
-  return engine::gunzip(packed);
+  return engine::gunzip(packed, kMaxElevationPayloadBytes);
 }
 
 std::string_view viewAsUtf8Text(std::span<const std::uint8_t> bytes) {

@@ -24,7 +24,7 @@ std::string_view trimWhiteSpace(std::string_view text);
 bool isBase64Shaped(std::string_view text);
 
 /// Base64 text to the bytes of the one gzip member it carries, inflated (at most
-/// engine::kDefaultGunzipLimit bytes). Nullopt when the text is not isBase64Shaped; a text
+/// kMaxElevationPayloadBytes). Nullopt when the text is not isBase64Shaped; a text
 /// that passes that test but does not decode throws engine::Base64Error (three "=" at the
 /// end) or engine::GzipError.
 std::optional<std::vector<std::uint8_t>> unpackElevationPayload(std::string_view base64);

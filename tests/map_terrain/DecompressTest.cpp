@@ -6,6 +6,7 @@
 #include "engine/io/Utf8.h"
 #include "terrain/ElevationGrid.h"
 
+#include <limits>
 #include <random>
 
 namespace skimap::testing {
@@ -130,6 +131,28 @@ TEST(ElevationGridShape, SidesUpTo4097AreAccepted) {
   EXPECT_EQ(elevationGridProblem(512, 512, 512 * 512), std::nullopt);
   EXPECT_EQ(elevationGridProblem(4097, 4097, 4097u * 4097u), std::nullopt);
   EXPECT_NE(elevationGridProblem(4098, 4098, 4098u * 4098u), std::nullopt);
+}
+
+// The largest grid the map takes, every value at full length with a blank after its comma: its
+// text (208 MiB) must fit the inflation limit of the payload, or a legal grid fails as broken gzip.
+TEST_F(DecompressTest, TheLargestGridWithTheLongestValuesDecodes) {
+  constexpr std::size_t side = kMaxElevationGridSide;
+  const std::string head = R"({"width":4097,"height":4097,"metres":[)";
+  const std::string value = "-2147483648, ";
+  std::string json;
+  json.reserve(head.size() + side * side * value.size() + 2);
+  json += head;
+  for (std::size_t i = 0; i < side * side; ++i) json += value;
+  json.resize(json.size() - 2);  // no separator after the last value
+  json += "]}";
+  ASSERT_LE(json.size(), kMaxElevationPayloadBytes);
+  const std::string payload = engine::base64Encode(engine::gzipCompress(json, 1));
+  json = {};
+  const std::shared_ptr<ElevationDataRo> grid = hub().decompress(payload);
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->width, 4097);
+  EXPECT_EQ(grid->metres.size(), side * side);
+  EXPECT_EQ(grid->metres.back(), std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(ElevationCoding, ValuesOnTheLimitsDecodeAsTheirRangeSays) {
