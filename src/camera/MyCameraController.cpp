@@ -14,6 +14,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/terrain/TerrainData.h"
 #include "labels/MarkerManager.h"
+#include "people/FriendAndMeUpdater.h"
 #include "terrain/CreateTerrain.h"
 
 #include <algorithm>
@@ -248,8 +249,10 @@ void MyCameraController::update() {
 
 void MyCameraController::UpdateView() {
   didMoveSinceLastFrame = true;
-  if (CreateTerrain* hub = CreateTerrain::Instance)
+  if (CreateTerrain* hub = CreateTerrain::Instance) {
     if (MarkerManager* labels = hub->markerManager.get()) labels->UpdateAllVisibilityCheckers();
+    if (FriendAndMeUpdater* people = hub->friendAndMeUpdater.get()) people->UpdateAllVisibilityCheckers();
+  }
   if (Compass* compass = Compass::Instance) compass->UpdateCompass();
 }
 

@@ -12,6 +12,8 @@
 #include "bridge/LocalizedStringProvider.h"
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
+#include "labels/VisibilityChecker.h"
+#include "ar/AR_MNG.h"
 #include "people/FriendPlate.h"
 #include "people/FriendlyDuration.h"
 
@@ -43,6 +45,11 @@ engine::SceneObject* livePlate(const engine::Ref<engine::SceneObject>& plate) {
 FriendPlate* plateOf(const engine::Ref<engine::SceneObject>& plate) {
   engine::SceneObject* object = livePlate(plate);
   return object ? object->getComponent<FriendPlate>() : nullptr;
+}
+
+VisibilityChecker* checkerOf(const engine::Ref<engine::SceneObject>& plate) {
+  engine::SceneObject* object = livePlate(plate);
+  return object ? object->getComponent<VisibilityChecker>() : nullptr;
 }
 
 std::optional<std::int64_t> parseLastSeen(const std::string& text) {
@@ -206,13 +213,12 @@ void FriendAndMeUpdater::ResetFriendsStoredLocation() {
 
 bool FriendAndMeUpdater::hasMainCamera() const { return engine().mainCamera() != nullptr; }
 
-// The trail replay (which pauses the location polls while it runs), the augmented-reality
-// view (which hides the own plate) and the friends menu (whose buttons follow the people)
-// join the map later; until then no replay runs, the view is the map's own and there are no
-// menu buttons to update.
+// The trail replay (which pauses the location polls while it runs) and the friends menu
+// (whose buttons follow the people) join the map later; until then no replay runs and there
+// are no menu buttons to update.
 bool FriendAndMeUpdater::replayRunning() const { return false; }
 
-bool FriendAndMeUpdater::arModeOn() const { return false; }
+bool FriendAndMeUpdater::arModeOn() const { return AR_MNG::ModeOn(); }
 
 void FriendAndMeUpdater::updateFriendButtons() {}
 

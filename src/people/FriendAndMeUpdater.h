@@ -44,6 +44,7 @@ class AppCommunication;
 class AppCommunicationService;
 class FriendPlate;
 class LocalizedStringProvider;
+class VisibilityChecker;
 
 /// One grouped friend: the group's mean position, this friend's place in it and the group.
 struct ClusterForPlate {
@@ -258,6 +259,9 @@ engine::SceneObject* livePlate(const engine::Ref<engine::SceneObject>& plate);
 
 /// The FriendPlate component of a live plate object, or null.
 FriendPlate* plateOf(const engine::Ref<engine::SceneObject>& plate);
+
+/// The visibility checker of a live plate, or null.
+VisibilityChecker* checkerOf(const engine::Ref<engine::SceneObject>& plate);
 
 /// The picture ring of a plate: the second-to-last image of the plate and its descendants in
 /// hierarchy order; null for a plate with fewer than two images.

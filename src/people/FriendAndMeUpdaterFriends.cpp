@@ -10,6 +10,10 @@
 #include "engine/math/Rotation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "camera/FlightPath.h"
+#include "camera/MyCameraController.h"
+#include "labels/MarkerManager.h"
+#include "labels/VisibilityChecker.h"
 #include "people/FriendPlate.h"
 
 #include <set>
@@ -49,9 +53,6 @@ const FriendLocationRo* findFriend(const std::optional<FriendLocationsRo>& frien
     if (f.name == name) return &f;
   return nullptr;
 }
-
-// The smoothing curve of flights: t^3 (6t^2 - 15t + 10).
-float smoothStep5(float t) { return t * t * t * (t * (6 * t - 15) + 10); }
 
 }  // namespace
 
@@ -123,7 +124,9 @@ engine::SceneObject& FriendAndMeUpdater::createFriendPlate(const FriendLocationR
   object.setAsLastSibling();  // drawn over the others
   friendNamesToPlates[friendLocation.name] = object;
   // The plate's visibility anchor is the friend's ground point; it is set once, here.
-  (void)friendLocation;
+  if (VisibilityChecker* checker = object.getComponent<VisibilityChecker>())
+    if (const CreateTerrain* hub = terrain.get())
+      checker->SetLocation(hub->GetWorldPosFromLatLon(friendLocation.lat, friendLocation.lon, 0));
   return object;
 }
 
@@ -274,7 +277,9 @@ void FriendAndMeUpdater::zoomToFriend(const std::string& friendName) {
   } else if (const auto found = friendNamesToPlates.find(friendName); found != friendNamesToPlates.end()) {
     plate = livePlate(found->second);
   }
-  if (plate && camera) {
+  VisibilityChecker* checker = plate ? plate->getComponent<VisibilityChecker>() : nullptr;
+  if (checker && camera) {
+    checker->Show();
     // The plate's screen point with its depth is its anchor, plateHeight above the terrain.
     flyToPoint(camera->screenToWorldPoint(plate->transform().position()));
     SelectFriendByPlate(plate);
@@ -288,32 +293,23 @@ void FriendAndMeUpdater::flyToPoint(const engine::Vec3& exactPoint) {
   if (!hub || !camera) return;
   const engine::Vec3 H = hub->downHillPointFrom(exactPoint, kDownhillSearch);
   stopZoomToFriend();
-  engine::Transform& pose = camera->transform();
+  const engine::Transform& pose = camera->transform();
   flyingFromPoint = pose.position();
-  engine::Vec3 T = H + engine::Vec3{0, kFlyHeight, 0};
-  const float d = glm::distance(T, flyingFromPoint);
-  if (d > kFlyDistance) {
-    T += (flyingFromPoint - T) * (kFlyDistance / d);  // come as near as the stand-off distance
-  } else {
-    // Too near already: back off, never downwards into the slope.
-    engine::Vec3 v = flyingFromPoint - T;
-    if (v.y < 0) v.y *= -0.5f;
-    const engine::Vec3 away = glm::length(v) > 0 ? glm::normalize(v) : engine::Vec3{0, 1, 0};
-    T = flyingFromPoint + away * kFlyDistance;
-  }
-  flyingToPoint = T;
+  flyingToPoint = standOffPosition(H + engine::Vec3{0, kFlyHeight, 0}, flyingFromPoint, kFlyDistance);
   flyingFromRotation = pose.rotation();
-  flyingToRotation = engine::lookRotation(exactPoint - T, {0, 1, 0});
+  flyingToRotation = engine::lookRotation(exactPoint - flyingToPoint, {0, 1, 0});
   flyTask_ = startTask(FlyToFriend(), "FlyToFriend");
 }
 
 engine::Task FriendAndMeUpdater::FlyToFriend() {
+  const engine::Pose from{flyingFromPoint, flyingFromRotation};
+  const engine::Pose to{flyingToPoint, flyingToRotation};
   float elapsed = 0;
   while (elapsed < flyDuration) {
-    const float s = smoothStep5(elapsed / flyDuration);
+    const engine::Pose pose = flightPose(from, to, MyCameraController::mrSmooth(elapsed / flyDuration));
     if (engine::Camera* camera = engine().mainCamera()) {
-      camera->transform().setPosition(engine::slerp(flyingFromPoint, flyingToPoint, s));
-      camera->transform().setRotation(engine::slerp(flyingFromRotation, flyingToRotation, s));
+      camera->transform().setPosition(pose.position);
+      camera->transform().setRotation(pose.rotation);
     }
     co_await engine::nextFrame();
     elapsed += engine().time().deltaTime;
@@ -325,7 +321,8 @@ void FriendAndMeUpdater::stopZoomToFriend() {
   if (!flyTask_.running()) return;
   flyTask_.stop();
   flyTask_.reset();
-  // The label layer settles and re-sorts its labels once it is part of the map.
+  if (const CreateTerrain* hub = terrain.get())
+    if (MarkerManager* labels = hub->markerManager.get()) labels->UpdateLabels();  // settle and re-sort
 }
 
 // ---- the map's loading state and the camera's moves --------------------------------------
@@ -340,7 +337,15 @@ void FriendAndMeUpdater::MapChangedEnabledState(bool enabled) {
   if (engine::SceneObject* own = livePlate(myLocationPlate)) own->setActive(enabled);
 }
 
-void FriendAndMeUpdater::UpdateAllVisibilityCheckers() {}
+void FriendAndMeUpdater::UpdateAllVisibilityCheckers() {
+  if (VisibilityChecker* own = checkerOf(myLocationPlate)) own->shouldCheck = true;
+  if (!lastFriendLocationsRo) return;
+  for (const FriendLocationRo& friendLocation : lastFriendLocationsRo->locations) {
+    const auto found = friendNamesToPlates.find(friendLocation.name);
+    if (found == friendNamesToPlates.end()) continue;
+    if (VisibilityChecker* checker = checkerOf(found->second)) checker->shouldCheck = true;
+  }
+}
 
 void FriendAndMeUpdater::StartReplay(const std::string& myName, engine::SceneObject* go) {
   if (!livePlate(selectedFriendPlate) || !lastFriendLocationsRo) return;

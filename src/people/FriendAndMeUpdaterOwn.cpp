@@ -9,6 +9,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "labels/VisibilityChecker.h"
 #include "people/FriendPlate.h"
 
 #include <cmath>
@@ -82,6 +83,7 @@ void FriendAndMeUpdater::UpdateMyLocation() {
   if (showingMyLocation && !arOn) buildOwnPlate(wasSelected, oldScreenPosition);
 
   if (FriendPlate* plate = plateOf(myLocationPlate)) {
+    if (VisibilityChecker* checker = checkerOf(myLocationPlate)) checker->SetLocation(W);
     updateMyLocationPosition(oldScreenPosition.has_value());
     if (allUserTextureStrings.contains(KEY_USER_PIC)) plate->SetupPlateUserImage(pictureOf(KEY_USER_PIC));
   }

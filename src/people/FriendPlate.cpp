@@ -247,6 +247,15 @@ engine::Task FriendPlate::SlideDrawer(bool opening) {
   }
 }
 
+void FriendPlate::RestoreDrawerContents() {
+  // A sliding drawer shows its contents only once it is open.
+  if (drawerIn || drawerTask_.running()) {
+    hideDrawerContents();
+  } else {
+    showDrawerContents();
+  }
+}
+
 void FriendPlate::showDrawerContents() {
   setColour(buttonImage, trail ? filled : half);
   setReplayClickable(trail);

@@ -128,6 +128,9 @@ class FriendPlate : public engine::Component {
   void SetRingValues(engine::Image* ringImg, const engine::Color& ringClr);
   bool GetDrawerIn() const { return drawerIn; }  ///< true while the drawer is closed (or closing)
 
+  /// Gives the drawer's contents the colours of the drawer's state (hidden while it is closed).
+  void RestoreDrawerContents();
+
   /// The accuracy ring: the plate's first child (null for a plate without children).
   engine::SceneObject* accuracyRing() const;
   /// True while the position task (flash or glide) runs.

@@ -16,8 +16,8 @@
 namespace skimap {
 namespace {
 
-// The plates lie above the label layer and below the menus and the loading screen.
-constexpr int kItemCanvasSortOrder = 20;
+// The plates lie above the label layer and below the map's controls and the loading screen.
+constexpr int kItemCanvasSortOrder = 5;
 // Ring colour of the friend plates.
 constexpr engine::Color kFriendRingColour = engine::Color::fromBytes(33, 118, 214);
 // Height above the terrain at which plates are anchored, world units.

@@ -9,7 +9,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "people/FriendPlate.h"
+#include "people/PersonPlateChecker.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -27,6 +31,24 @@ constexpr float kDrawerHeight = 36;
 // Font sizes of the drawer's texts.
 constexpr int kNameFontSize = 15;
 constexpr int kLastSeenFontSize = 12;
+
+// A soft round shadow: black, darkest in the middle, fading out towards the rim. Its
+// softness lies in the pixels, so that the plate's colours can all stay opaque.
+engine::Sprite softShadow() {
+  constexpr int kSide = 64;
+  auto texture = std::make_shared<engine::Texture>(engine::Texture::blank("plate_shadow", kSide, kSide));
+  texture->wrap = engine::TextureWrap::Clamp;
+  const float half = kSide / 2.0f;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const float r = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+      const float t = std::clamp((1 - r) / 0.4f, 0.0f, 1.0f);
+      texture->pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround(90 * t * t * (3 - 2 * t)));
+    }
+  }
+  texture->markChanged();
+  return engine::Sprite::whole(std::move(texture), "plate_shadow");
+}
 
 const engine::Sprite* spriteOf(engine::ResourceStore* resources, std::string_view name) {
   return resources ? resources->findSprite(name) : nullptr;
@@ -99,12 +121,13 @@ void buildDrawer(engine::SceneObject& plate, FriendPlate& component, engine::Res
 }
 
 void buildPicture(engine::SceneObject& plate, FriendPlate& component, engine::ResourceStore* resources,
-                  const engine::Color& ringColour, std::shared_ptr<const engine::Texture> shown) {
+                  const engine::Color& ringColour, std::shared_ptr<const engine::Texture> shown,
+                  const engine::Sprite& shadow) {
   const engine::Sprite* disc = spriteOf(resources, "ui/disc");
   engine::SceneObject& pointer = element(plate, "Pointer", {12, 12}, {0, 8.5f});
   pointer.transform().setLocalEulerAngles({0, 0, 45});
   picture(pointer, nullptr, ringColour);
-  picture(element(plate, "Shadow", {kRingSide + 4, kRingSide + 4}, {1, kPictureY - 2}), disc, {0, 0, 0, 0.28f});
+  picture(element(plate, "Shadow", {kRingSide + 10, kRingSide + 10}, {1, kPictureY - 2}), &shadow, {1, 1, 1, 1});
 
   engine::SceneObject& ring = element(plate, "PictureRing", {kRingSide, kRingSide}, {0, kPictureY});
   picture(ring, disc, ringColour);
@@ -125,10 +148,12 @@ void buildPicture(engine::SceneObject& plate, FriendPlate& component, engine::Re
 }
 
 engine::SceneObject& buildPlate(engine::Engine& engine, engine::SceneObject* parent, const PersonPlateLook& look,
-                                engine::ResourceStore* resources, const std::shared_ptr<const engine::Texture>& shown) {
+                                engine::ResourceStore* resources, const std::shared_ptr<const engine::Texture>& shown,
+                                const engine::Sprite& shadow) {
   engine::SceneObject& plate = engine.createObject(look.name, parent);
   plate.addComponent<engine::RectTransform>().setSize({0, 0});
   FriendPlate& component = plate.addComponent<FriendPlate>();
+  plate.addComponent<PersonPlateChecker>();  // anchored by the people component
 
   engine::SceneObject& accuracy = element(plate, "AccuracyRing", {0, 0});
   picture(accuracy, spriteOf(resources, "ui/accuracy_ring"), look.ringColour);
@@ -140,7 +165,7 @@ engine::SceneObject& buildPlate(engine::Engine& engine, engine::SceneObject* par
   component.biggerRing = selection;
 
   buildDrawer(plate, component, resources, look.ringColour);
-  buildPicture(plate, component, resources, look.ringColour, shown);
+  buildPicture(plate, component, resources, look.ringColour, shown, shadow);
   return plate;
 }
 
@@ -148,9 +173,9 @@ engine::SceneObject& buildPlate(engine::Engine& engine, engine::SceneObject* par
 
 engine::Template personPlateTemplate(const PersonPlateLook& look, engine::ResourceStore* resources,
                                      std::shared_ptr<const engine::Texture> picture) {
-  return [look, resources, picture = std::move(picture)](engine::Engine& engine,
-                                                          engine::SceneObject* parent) -> engine::SceneObject& {
-    return buildPlate(engine, parent, look, resources, picture);
+  return [look, resources, picture = std::move(picture), shadow = softShadow()](
+             engine::Engine& engine, engine::SceneObject* parent) -> engine::SceneObject& {
+    return buildPlate(engine, parent, look, resources, picture, shadow);
   };
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/math/Rotation.h"
 #include "engine/ui/Button.h"
+#include "camera/MyCameraController.h"
+#include "labels/VisibilityChecker.h"
 #include "records/CommandRo.h"
 
 namespace skimap::testing {
@@ -113,6 +115,25 @@ TEST_F(PeopleTest, EveryoneHidesWhileAnAreaLoadsAndReturnsWhenItIsShown) {
   EXPECT_TRUE(friendPlateObject("Anna")->activeSelf());
   EXPECT_TRUE(people().myLocationPlate->activeSelf());
   EXPECT_EQ(host_->calls("GetFriendsLocationJson"), polls + 1) << "the locations are polled at once";
+}
+
+TEST_F(PeopleTest, PlatesAreAnchoredForTheirVisibilityAndRetestedWhenTheViewChanges) {
+  host_->myLocation = ownJson(47.39f, 10.86f);
+  startMap();
+  people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.391f, 10.861f}}));
+  auto* own = people().myLocationPlate->getComponent<VisibilityChecker>();
+  auto* anna = friendPlateObject("Anna")->getComponent<VisibilityChecker>();
+  ASSERT_TRUE(own && anna);
+  const engine::Vec3 ground = hub().GetWorldPosFromLatLon(47.391f, 10.861f, 0);
+  EXPECT_LT(glm::distance(anna->location(), ground + engine::Vec3{0, 0.1f, 0}), 1e-4f) << "the friend's ground point";
+  const engine::Vec3 standing = hub().GetWorldPosFromLatLon(47.39f, 10.86f, 1.5f * hub().GetOneHeightMeter());
+  EXPECT_LT(glm::distance(own->location(), standing + engine::Vec3{0, 0.1f, 0}), 1e-4f) << "1.5 m above the user";
+
+  own->shouldCheck = false;
+  anna->shouldCheck = false;
+  MyCameraController::Instance->UpdateView();
+  EXPECT_TRUE(own->shouldCheck);
+  EXPECT_TRUE(anna->shouldCheck);
 }
 
 // ---- the flight to a person --------------------------------------------------------------
