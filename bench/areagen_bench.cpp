@@ -37,8 +37,8 @@ void BM_OsmConversionGrandvalira(benchmark::State& state) {
   const std::filesystem::path data = std::filesystem::path(SKIMAP_SOURCE_DIR) / "../shared/realdata/andorra";
   OsmOptions options;
   options.osmFile = data / "andorra-2021-10-28.osm.pbf";
-  options.demFile = data / "N42E001.hgt";
-  if (!std::filesystem::exists(options.osmFile) || !std::filesystem::exists(options.demFile)) {
+  options.demFiles = {data / "N42E001.hgt"};
+  if (!std::filesystem::exists(options.osmFile) || !std::filesystem::exists(options.demFiles.front())) {
     state.SkipWithError("the Andorra extract is not next to the repository");
     return;
   }

@@ -18,7 +18,7 @@ std::vector<std::string> osmArgs(const TempDir& dir, std::map<std::string, std::
                                              {"--dem", (dir / "N46E007.hgt").string()},
                                              {"--bbox", "46.005,7.000,46.025,7.030"},
                                              {"--out", (dir / "out").string()},
-                                             {"--grid", "32"}};
+                                             {"--grid", "256"}};
   for (const auto& [key, value] : changes) options[key] = value;
   std::vector<std::string> args{"osm"};
   for (const auto& [key, value] : options) {
@@ -49,12 +49,14 @@ TEST(BadInput, EachFailsWithAReasonAndWritesNothing) {
       {{{"--osm", (dir / "noski.osm").string()}}, kExitFailed, "no pistes or lifts"},
       {{{"--dem", (dir / "N46E008.hgt").string()}}, kExitFailed, "cannot read DEM file"},
       {{{"--dem", (dir / "N46E007short.hgt").string()}}, kExitFailed, "does not name its tile"},
-      {{{"--bbox", "46.90,7.5,47.05,7.6"}}, kExitFailed, "does not lie inside the DEM tile"},
-      {{{"--bbox", "45.0,6.0,45.1,6.1"}}, kExitFailed, "does not lie inside the DEM tile"},
+      {{{"--bbox", "46.90,7.5,47.05,7.6"}}, kExitFailed, "needs the DEM tile N47E007.hgt, not given"},
+      {{{"--bbox", "45.0,6.0,45.1,6.1"}}, kExitFailed, "needs the DEM tiles N45E005.hgt, N45E006.hgt, not given"},
       {{{"--bbox", "46.025,7.0,46.005,7.03"}}, kExitUsage, "S < N"},
       {{{"--bbox", "46,7,46.1"}}, kExitUsage, "four numbers"},
       {{{"--bbox", ""}}, kExitUsage, "missing --bbox"},
       {{{"--grid", "8"}}, kExitUsage, "--grid"},
+      {{{"--grid", "255"}}, kExitUsage, "--grid must lie between 256 and 4096"},
+      {{{"--grid", "4097"}}, kExitUsage, "--grid must lie between 256 and 4096"},
       {{{"--grid", "many"}}, kExitUsage, "--grid"},
       {{{"--id", "../escape"}}, kExitUsage, "--id"},
       {{{"--colour", "blue"}}, kExitUsage, "unknown option"},

@@ -21,7 +21,7 @@ class OsmConversion : public ::testing::Test {
     dir_ = new test::TempDir;
     OsmOptions options;
     options.osmFile = test::sourceFile("tests/areagen/fixture.osm");
-    options.demFile = test::writeTestTile(dir_->path(), {{118, 1}, {118, 2}});
+    options.demFiles = {test::writeTestTile(dir_->path(), {{118, 1}, {118, 2}})};
     options.bbox = GeoBox{46.005, 7.000, 46.025, 7.030};
     options.name = "Fixture";
     options.grid = kGrid;

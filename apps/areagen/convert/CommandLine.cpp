@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -19,9 +20,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  areagen osm --osm FILE.osm.pbf --dem FILE.hgt --bbox S,W,N,E --out DIR\n"
+    "  areagen osm --osm FILE.osm.pbf --dem FILE.hgt [--dem FILE.hgt ...] --bbox S,W,N,E --out DIR\n"
     "              [--id ID] [--name NAME] [--country CC] [--grid 512] [--now MILLIS]\n"
-    "  areagen synth --out DIR [--seed N] [--id ID] [--grid 256] [--now MILLIS]\n";
+    "  areagen osm --osm FILE.osm.pbf --dem MODEL.tif --bbox S,W,N,E --out DIR [...]\n"
+    "  areagen synth --out DIR [--seed N] [--id ID] [--grid 256] [--now MILLIS]\n"
+    "--grid takes 256 to 4096 samples a side.\n";
 
 /// A malformed command line.
 class UsageError : public std::runtime_error {
@@ -29,7 +32,8 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-using Options = std::map<std::string, std::string>;
+// Each option's values in the order given; only --dem may be given more than once.
+using Options = std::map<std::string, std::vector<std::string>>;
 
 Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& allowed) {
   Options options;
@@ -39,20 +43,27 @@ Options parseOptions(const std::vector<std::string>& args, const std::vector<std
       throw UsageError("unknown option '" + key + "'");
     }
     if (i + 1 >= args.size()) throw UsageError("option '" + key + "' needs a value");
-    options[key.substr(2)] = args[i + 1];
+    std::vector<std::string>& values = options[key.substr(2)];
+    if (!values.empty() && key != "--dem") throw UsageError("option '" + key + "' given twice");
+    values.push_back(args[i + 1]);
   }
   return options;
 }
 
-std::string required(const Options& options, const std::string& key) {
+std::vector<std::string> allOf(const Options& options, const std::string& key) {
   const auto found = options.find(key);
-  if (found == options.end() || found->second.empty()) throw UsageError("missing --" + key);
+  if (found == options.end()) throw UsageError("missing --" + key);
+  for (const std::string& value : found->second) {
+    if (value.empty()) throw UsageError("missing --" + key);
+  }
   return found->second;
 }
 
+std::string required(const Options& options, const std::string& key) { return allOf(options, key).front(); }
+
 std::string optional(const Options& options, const std::string& key, const std::string& fallback) {
   const auto found = options.find(key);
-  return found == options.end() ? fallback : found->second;
+  return found == options.end() ? fallback : found->second.front();
 }
 
 template <typename Number>
@@ -61,8 +72,9 @@ Number number(const Options& options, const std::string& key, Number fallback) {
   if (found == options.end()) return fallback;
   try {
     std::size_t used = 0;
-    const long long value = std::stoll(found->second, &used);
-    if (used == found->second.size() && value >= 0) return static_cast<Number>(value);
+    const std::string& text = found->second.front();
+    const long long value = std::stoll(text, &used);
+    if (used == text.size() && value >= 0) return static_cast<Number>(value);
   } catch (const std::exception&) {
   }
   throw UsageError("--" + key + " needs a non-negative whole number");
@@ -70,7 +82,9 @@ Number number(const Options& options, const std::string& key, Number fallback) {
 
 int gridSize(const Options& options, int fallback) {
   const int grid = number<int>(options, "grid", fallback);
-  if (grid < 16 || grid > 4096) throw UsageError("--grid must lie between 16 and 4096");
+  if (grid < kMinGrid || grid > kMaxGrid) {
+    throw UsageError("--grid must lie between " + std::to_string(kMinGrid) + " and " + std::to_string(kMaxGrid));
+  }
   return grid;
 }
 
@@ -106,6 +120,16 @@ std::string summary(const AreaModel& area) {
   return text;
 }
 
+// The text as one word of a POSIX shell command line.
+std::string shellQuoted(const std::string& text) {
+  const bool plain = !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                              "0123456789/._-+:@%") == std::string::npos;
+  if (plain) return text;
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 void writeFiles(const AreaModel& area, std::int64_t now, const std::string& folder, std::ostream& out) {
   const PeopleFiles people = makePeopleFiles(area, now);
   OutputFolder output(folder);
@@ -121,6 +145,8 @@ void writeFiles(const AreaModel& area, std::int64_t now, const std::string& fold
   output.commit();
   out << summary(area);
   for (const auto& [name, content] : files) out << "wrote " << name << " (" << sizeText(content.size()) << ")\n";
+  const std::filesystem::path areaFile = std::filesystem::absolute(std::filesystem::path(folder) / (area.id + ".json"));
+  out << "view it with:\n  skimap --area " << shellQuoted(areaFile.string()) << "\n";
 }
 
 std::string checkedId(const Options& options) {
@@ -135,7 +161,7 @@ int runOsm(const std::vector<std::string>& args, std::ostream& out) {
       parseOptions(args, {"osm", "dem", "bbox", "out", "id", "name", "country", "grid", "now"});
   OsmOptions osm;
   osm.osmFile = required(options, "osm");
-  osm.demFile = required(options, "dem");
+  for (const std::string& dem : allOf(options, "dem")) osm.demFiles.emplace_back(dem);
   try {
     osm.bbox = parseBox(required(options, "bbox"));
   } catch (const std::invalid_argument& error) {

@@ -28,6 +28,7 @@ std::size_t ConversionReport::skippedCount(const std::string& why) const { retur
 
 std::string ConversionReport::text() const {
   std::string text;
+  for (const std::string& warning : warnings_) text += "warning: " + warning + "\n";
   appendLines(text, "converted", converted_);
   appendLines(text, "skipped  ", skipped_);
   return text;

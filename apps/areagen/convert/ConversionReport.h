@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace skimap::areagen {
 
@@ -18,10 +19,16 @@ class ConversionReport {
   std::size_t convertedCount(const std::string& what) const;
   /// The count of a reason for skipping (0 when none).
   std::size_t skippedCount(const std::string& why) const;
-  /// Both tallies as lines "converted  12 slopes" and "skipped  3 piste:difficulty=extreme".
+  /// Adds a warning, printed before the tallies.
+  void warn(const std::string& text) { warnings_.push_back(text); }
+  /// The warnings so far.
+  const std::vector<std::string>& warnings() const { return warnings_; }
+  /// The warnings as lines "warning: ...", then both tallies as lines "converted  12 slopes"
+  /// and "skipped  3 piste:difficulty=extreme".
   std::string text() const;
 
  private:
+  std::vector<std::string> warnings_;
   std::map<std::string, std::size_t> converted_;
   std::map<std::string, std::size_t> skipped_;
 };

@@ -85,7 +85,9 @@ double HgtTile::elevationAt(LatLon p) const {
   return top + (bottom - top) * fy;
 }
 
-std::size_t fillGaps(std::span<std::int16_t> samples, int size) {
+std::size_t fillGaps(std::span<std::int16_t> samples, int size) { return fillGaps(samples, size, size); }
+
+std::size_t fillGaps(std::span<std::int16_t> samples, int columns, int rows) {
   std::vector<std::uint8_t> known(samples.size());
   std::size_t missing = 0;
   for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -94,15 +96,14 @@ std::size_t fillGaps(std::span<std::int16_t> samples, int size) {
   }
   if (missing == 0) return 0;
   if (missing == samples.size()) throw std::runtime_error("DEM tile holds no valid sample");
-
-  const auto forNeighbours = [size](std::size_t i, auto&& visit) {
-    const int r = int(i / size);
-    const int c = int(i % size);
+  const auto forNeighbours = [columns, rows](std::size_t i, auto&& visit) {
+    const int r = int(i / columns);
+    const int c = int(i % columns);
     for (int dr = -1; dr <= 1; ++dr) {
       for (int dc = -1; dc <= 1; ++dc) {
         const int rr = r + dr;
         const int cc = c + dc;
-        if ((dr || dc) && rr >= 0 && rr < size && cc >= 0 && cc < size) visit(std::size_t(rr) * size + cc);
+        if ((dr || dc) && rr >= 0 && rr < rows && cc >= 0 && cc < columns) visit(std::size_t(rr) * columns + cc);
       }
     }
   };

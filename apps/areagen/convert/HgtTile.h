@@ -50,5 +50,7 @@ class HgtTile {
 /// Fills missing samples of a square grid in place and returns how many there were; throws
 /// std::runtime_error when the grid holds no sample at all.
 std::size_t fillGaps(std::span<std::int16_t> samples, int size);
+/// The same for a grid of `columns` x `rows` samples, row by row.
+std::size_t fillGaps(std::span<std::int16_t> samples, int columns, int rows);
 
 }  // namespace skimap::areagen

@@ -1,12 +1,14 @@
 // The OpenStreetMap conversion from files to an area model.
 #include "apps/areagen/convert/OsmConverter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 #include "apps/areagen/convert/AreaJson.h"
 #include "apps/areagen/convert/EntryPoints.h"
-#include "apps/areagen/convert/HgtTile.h"
+#include "apps/areagen/convert/ElevationSource.h"
 #include "apps/areagen/convert/OsmFeatures.h"
 #include "apps/areagen/convert/OsmReader.h"
 
@@ -26,12 +28,27 @@ GeoBox roundedBox(const GeoBox& box) {
   return {roundedDegrees(box.south), roundedDegrees(box.west), roundedDegrees(box.north), roundedDegrees(box.east)};
 }
 
-ElevationGrid gridFromTile(const HgtTile& tile, const GeoBox& boundary, int size) {
+ElevationGrid gridFrom(const ElevationSource& source, const GeoBox& boundary, int size) {
   ElevationGrid grid(boundary, size);
   for (int r = 0; r < size; ++r) {
-    for (int c = 0; c < size; ++c) grid.metres[grid.indexOf(r, c)] = tile.elevationAt(grid.positionOf(r, c));
+    for (int c = 0; c < size; ++c) grid.metres[grid.indexOf(r, c)] = source.elevationAt(grid.positionOf(r, c));
   }
   return grid;
+}
+
+// Warns when grid samples lie further apart than the data's, and names the grid that keeps
+// every sample of the data (up to kMaxGrid).
+void warnWhenCoarse(const ElevationSource& source, const GeoBox& boundary, int size, ConversionReport& report) {
+  const double dataSpacing = source.sampleSpacingMetres(boundary);
+  const double gridSpacing = boundary.heightMetres() / size;
+  if (!(dataSpacing > 0) || gridSpacing <= dataSpacing * 1.05) return;
+  const int keeping = std::min(kMaxGrid, static_cast<int>(std::ceil(boundary.heightMetres() / dataSpacing)));
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "grid %d is coarser than the elevation data over the area (%.1f m a sample against %.1f m); "
+                "--grid %d keeps its detail",
+                size, gridSpacing, dataSpacing, keeping);
+  report.warn(text);
 }
 
 std::vector<Path> skiLinesOf(const AreaModel& area) {
@@ -47,14 +64,13 @@ std::vector<Path> skiLinesOf(const AreaModel& area) {
 }  // namespace
 
 AreaModel convertOsm(const OsmOptions& options, ConversionReport& report) {
-  if (options.grid < 16 || options.grid > 4096) throw std::runtime_error("--grid must lie between 16 and 4096");
-  const GeoBox boundary = roundedBox(squareInMetres(options.bbox));
-  const HgtTile tile = HgtTile::load(options.demFile);
-  if (!tile.coverage().contains(boundary)) {
-    throw std::runtime_error("the boundary " + describe(boundary) + " (the bbox made square) does not lie inside the DEM tile " +
-                             describe(tile.coverage()));
+  if (options.grid < 2 || options.grid > kMaxGrid) {
+    throw std::runtime_error("the grid must lie between 2 and " + std::to_string(kMaxGrid) + " samples a side");
   }
-  report.converted("DEM gaps filled", tile.filledGaps());
+  const GeoBox boundary = roundedBox(squareInMetres(options.bbox));
+  const std::unique_ptr<ElevationSource> elevation = openElevationSource(options.demFiles, boundary);
+  report.converted("DEM gaps filled", elevation->filledGaps());
+  warnWhenCoarse(*elevation, boundary, options.grid, report);
 
   const OsmExtract osm = readOsmExtract(options.osmFile, boundary.grownBy(kReadMarginMetres));
   if (osm.objectsRead == 0) throw std::runtime_error("the OSM extract '" + options.osmFile.string() + "' is empty");
@@ -65,7 +81,7 @@ AreaModel convertOsm(const OsmOptions& options, ConversionReport& report) {
   area.countryId = options.countryId;
   area.attribution = kOsmAttribution;
   area.createdTime = options.nowMillis;
-  area.elevation = gridFromTile(tile, boundary, options.grid);
+  area.elevation = gridFrom(*elevation, boundary, options.grid);
   paintLandCover(osm, area.elevation, report);
   area.slopes = slopesFrom(osm, boundary, report);
   area.lifts = liftsFrom(osm, area.elevation, report);

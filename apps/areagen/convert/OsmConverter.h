@@ -1,9 +1,11 @@
-// The "osm" mode: an area from an OpenStreetMap extract and an SRTM elevation tile.
+// The "osm" mode: an area from an OpenStreetMap extract and elevation data (SRTM tiles or a
+// GeoTIFF).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "apps/areagen/convert/AreaModel.h"
 #include "apps/areagen/convert/ConversionReport.h"
@@ -13,7 +15,7 @@ namespace skimap::areagen {
 /// What to convert.
 struct OsmOptions {
   std::filesystem::path osmFile;  ///< .osm or .osm.pbf
-  std::filesystem::path demFile;  ///< .hgt tile holding the whole boundary
+  std::vector<std::filesystem::path> demFiles;  ///< .hgt tiles, or one GeoTIFF, covering the boundary
   GeoBox bbox;                    ///< region wanted; widened to a square
   std::string id = "steyr";       ///< area id
   std::string name;               ///< area name
@@ -25,7 +27,12 @@ struct OsmOptions {
 /// Credit required by the OpenStreetMap licence wherever the data is shown.
 inline constexpr const char* kOsmAttribution = "© OpenStreetMap contributors";
 
-/// Converts; throws std::runtime_error with a readable reason on bad input.
+/// The smallest grid side the converter accepts, and the largest (the map takes one sample more).
+inline constexpr int kMinGrid = 256;
+inline constexpr int kMaxGrid = 4096;
+
+/// Converts; throws std::runtime_error with a readable reason on bad input. A grid coarser
+/// than the elevation data over the boundary adds a warning to the report.
 AreaModel convertOsm(const OsmOptions& options, ConversionReport& report);
 
 }  // namespace skimap::areagen
