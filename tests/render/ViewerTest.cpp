@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace skimap {
 namespace {
@@ -86,11 +87,19 @@ TEST(ViewerOptionsTest, RejectsBadCommandLinesWithAReason) {
 
 /// Runs the viewer with arguments; returns its exit code and what it wrote to both streams.
 std::pair<int, std::string> runViewer(const std::string& args) {
-  const std::filesystem::path output = std::filesystem::temp_directory_path() / "skimap_viewer_test.out";
+  // One output file per test process: CTest runs these tests in parallel, and other builds on
+  // the machine may run them at the same time.
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::filesystem::path output =
+      std::filesystem::temp_directory_path() / ("skimap_viewer_" + test + "_" + std::to_string(getpid()) + ".out");
   const std::string command = std::string(SKIMAP_VIEWER) + " " + args + " > " + output.string() + " 2>&1";
   const int status = std::system(command.c_str());
-  std::ifstream in(output);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  {
+    std::ifstream in(output);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::remove(output);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
@@ -111,8 +120,8 @@ TEST(AttributionTest, AnOverlongCreditIsCutAtACharacterWithAnEllipsis) {
 
 TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
   const auto dir = std::filesystem::temp_directory_path();
-  const auto png = dir / "skimap_viewer_test.png";
-  const auto log = dir / "skimap_viewer_test.log";
+  const auto png = dir / ("skimap_viewer_test_" + std::to_string(getpid()) + ".png");
+  const auto log = dir / ("skimap_viewer_test_" + std::to_string(getpid()) + ".log");
   std::filesystem::remove(png);
   const auto [code, output] = runViewer("--headless --frames 3 --size 320x200 --screenshot " + png.string() +
                                         " --log " + log.string());
@@ -134,8 +143,8 @@ TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
 // the frame last drawn, and says so with its own exit status.
 TEST(ViewerProcessTest, HeadlessRunStopsWhenTheMapQuitsAndWritesTheLastFrameDrawn) {
   const auto dir = std::filesystem::temp_directory_path();
-  const auto png = dir / "skimap_viewer_quit_test.png";
-  const auto log = dir / "skimap_viewer_quit_test.log";
+  const auto png = dir / ("skimap_viewer_quit_test_" + std::to_string(getpid()) + ".png");
+  const auto log = dir / ("skimap_viewer_quit_test_" + std::to_string(getpid()) + ".log");
   std::filesystem::remove(png);
   const std::string brokenCommand = " MsgFromApp_JumpTo '{\"command\"'";
   const auto [code, output] = runViewer("--headless --frames 60 --size 320x200 --screenshot " + png.string() +
