@@ -11,6 +11,7 @@
 // The badges and plates carry a soft drop shadow baked into their sprites, so that they stand
 // off snow and forest alike.
 #include "scene/LabelLayerScene.h"
+#include "scene/UiParts.h"
 
 #include "bridge/AppCommunication.h"
 #include "engine/core/Engine.h"
@@ -38,6 +39,8 @@ namespace {
 using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
+using ui_parts::element;
+using ui_parts::image;
 
 // The sprites the templates show; null ones draw plain rectangles.
 struct LabelSprites {
@@ -82,14 +85,6 @@ constexpr float kBadgeShadowMargin = 4;
 
 // ---- building blocks -------------------------------------------------------------------
 
-SceneObject& element(SceneObject& parent, const char* name, Vec2 size, Vec2 position = {0, 0}) {
-  SceneObject& object = parent.createChild(name);
-  auto& rect = object.addComponent<engine::RectTransform>();
-  rect.setSize(size);
-  rect.setAnchoredPosition(position);
-  return object;
-}
-
 SceneObject& stretched(SceneObject& parent, const char* name, float margin = 0) {
   SceneObject& object = parent.createChild(name);
   auto& rect = object.addComponent<engine::RectTransform>();
@@ -97,14 +92,6 @@ SceneObject& stretched(SceneObject& parent, const char* name, float margin = 0) 
   rect.setOffsetMin({-margin, -margin});
   rect.setOffsetMax({margin, margin});
   return object;
-}
-
-engine::Image& image(SceneObject& object, const engine::Sprite* sprite, Color colour) {
-  auto& img = object.addComponent<engine::Image>();
-  img.setSprite(sprite);
-  img.setColor(colour);
-  img.setRaycastTarget(false);
-  return img;
 }
 
 // A nine-sliced plate: the sprite's borders keep their size at the given slice scale.

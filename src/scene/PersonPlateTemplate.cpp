@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "people/FriendPlate.h"
 #include "people/PersonPlateChecker.h"
+#include "scene/UiParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,9 @@
 
 namespace skimap {
 namespace {
+
+using ui_parts::element;
+using ui_parts::image;
 
 // Centre of the picture above the person's point, and its sizes, canvas units.
 constexpr float kPictureY = 30;
@@ -54,24 +58,11 @@ const engine::Sprite* spriteOf(engine::ResourceStore* resources, std::string_vie
   return resources ? resources->findSprite(name) : nullptr;
 }
 
-// A UI element centred on the parent's pivot at an offset.
-engine::SceneObject& element(engine::SceneObject& parent, const char* name, engine::Vec2 size,
-                             engine::Vec2 position = {0, 0}) {
-  engine::SceneObject& object = parent.createChild(name);
-  auto& rect = object.addComponent<engine::RectTransform>();
-  rect.setSize(size);
-  rect.setAnchoredPosition(position);
-  return object;
-}
-
-// An image that is only decoration: it takes no taps.
-engine::Image& picture(engine::SceneObject& object, const engine::Sprite* sprite, const engine::Color& colour,
-                       bool takesTaps = false) {
-  auto& image = object.addComponent<engine::Image>();
-  image.setSprite(sprite);
-  image.setColor(colour);
-  image.setRaycastTarget(takesTaps);
-  return image;
+// An image that takes taps (the others of a plate are decoration).
+engine::Image& tappable(engine::SceneObject& object, const engine::Sprite* sprite, const engine::Color& colour) {
+  engine::Image& img = image(object, sprite, colour);
+  img.setRaycastTarget(true);
+  return img;
 }
 
 // A text of the drawer, stretched across it and placed by its vertical offsets.
@@ -97,7 +88,7 @@ void buildDrawer(engine::SceneObject& plate, FriendPlate& component, engine::Res
                  const engine::Color& ringColour) {
   engine::SceneObject& drawer = element(plate, "Drawer", {0, kDrawerHeight}, {kDrawerX, kPictureY});
   drawer.getComponent<engine::RectTransform>()->setPivot({0, 0.5f});
-  engine::Image& panel = picture(drawer, spriteOf(resources, "ui/rounded_rect"), ringColour, true);
+  engine::Image& panel = tappable(drawer, spriteOf(resources, "ui/rounded_rect"), ringColour);
   panel.setType(engine::ImageType::Sliced);
   component.drawerImage = panel;
 
@@ -108,11 +99,11 @@ void buildDrawer(engine::SceneObject& plate, FriendPlate& component, engine::Res
 
   engine::SceneObject& line = element(drawer, "Line", {1.5f, 24}, {-33, 0});
   line.getComponent<engine::RectTransform>()->setAnchors({1, 0.5f}, {1, 0.5f});
-  component.lineImage = picture(line, nullptr, {1, 1, 1, 0.6f});
+  component.lineImage = image(line, nullptr, {1, 1, 1, 0.6f});
 
   engine::SceneObject& replay = element(drawer, "ReplayButton", {24, 24}, {-17, 0});
   replay.getComponent<engine::RectTransform>()->setAnchors({1, 0.5f}, {1, 0.5f});
-  component.buttonImage = picture(replay, spriteOf(resources, "icons/button/replay"), {1, 1, 1, 1}, true);
+  component.buttonImage = tappable(replay, spriteOf(resources, "icons/button/replay"), {1, 1, 1, 1});
   auto& button = replay.addComponent<engine::Button>();
   button.addListener([plate = engine::Ref<FriendPlate>(component)] {
     if (FriendPlate* p = plate.get()) p->ReplayClick();
@@ -126,11 +117,11 @@ void buildPicture(engine::SceneObject& plate, FriendPlate& component, engine::Re
   const engine::Sprite* disc = spriteOf(resources, "ui/disc");
   engine::SceneObject& pointer = element(plate, "Pointer", {12, 12}, {0, 8.5f});
   pointer.transform().setLocalEulerAngles({0, 0, 45});
-  picture(pointer, nullptr, ringColour);
-  picture(element(plate, "Shadow", {kRingSide + 10, kRingSide + 10}, {1, kPictureY - 2}), &shadow, {1, 1, 1, 1});
+  image(pointer, nullptr, ringColour);
+  image(element(plate, "Shadow", {kRingSide + 10, kRingSide + 10}, {1, kPictureY - 2}), &shadow, {1, 1, 1, 1});
 
   engine::SceneObject& ring = element(plate, "PictureRing", {kRingSide, kRingSide}, {0, kPictureY});
-  picture(ring, disc, ringColour);
+  image(ring, disc, ringColour);
   engine::SceneObject& photo = element(ring, "Picture", {kPictureSide, kPictureSide});
   auto& raw = photo.addComponent<engine::RawImage>();
   raw.setTexture(std::move(shown));
@@ -139,7 +130,7 @@ void buildPicture(engine::SceneObject& plate, FriendPlate& component, engine::Re
 
   // The tap area over the picture; transparent, and never faded with the plate.
   engine::SceneObject& tap = element(plate, "Button_invisble", {kRingSide, kRingSide}, {0, kPictureY});
-  picture(tap, spriteOf(resources, "ui/transparent"), {1, 1, 1, 0}, true);
+  tappable(tap, spriteOf(resources, "ui/transparent"), {1, 1, 1, 0});
   auto& button = tap.addComponent<engine::Button>();
   button.addListener([plate = engine::Ref<FriendPlate>(component)] {
     if (FriendPlate* p = plate.get()) p->iWasClicked();
@@ -156,12 +147,12 @@ engine::SceneObject& buildPlate(engine::Engine& engine, engine::SceneObject* par
   plate.addComponent<PersonPlateChecker>();  // anchored by the people component
 
   engine::SceneObject& accuracy = element(plate, "AccuracyRing", {0, 0});
-  picture(accuracy, spriteOf(resources, "ui/accuracy_ring"), look.ringColour);
+  image(accuracy, spriteOf(resources, "ui/accuracy_ring"), look.ringColour);
   accuracy.setActive(look.accuracyRingShown);
 
   engine::SceneObject& selection =
       element(plate, "SelectionRing", {kSelectionRingSide, kSelectionRingSide}, {0, kPictureY});
-  picture(selection, spriteOf(resources, "ui/ring"), {1, 1, 1, 0.95f});
+  image(selection, spriteOf(resources, "ui/ring"), {1, 1, 1, 1});
   component.biggerRing = selection;
 
   buildDrawer(plate, component, resources, look.ringColour);

@@ -1,0 +1,26 @@
+// Building blocks of the map scene's UI templates.
+#include "scene/UiParts.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace skimap::ui_parts {
+
+engine::SceneObject& element(engine::SceneObject& parent, const char* name, engine::Vec2 size, engine::Vec2 position) {
+  engine::SceneObject& object = parent.createChild(name);
+  auto& rect = object.addComponent<engine::RectTransform>();
+  rect.setSize(size);
+  rect.setAnchoredPosition(position);
+  return object;
+}
+
+engine::Image& image(engine::SceneObject& object, const engine::Sprite* sprite, const engine::Color& colour) {
+  auto& img = object.addComponent<engine::Image>();
+  img.setSprite(sprite);
+  img.setColor(colour);
+  img.setRaycastTarget(false);
+  return img;
+}
+
+}  // namespace skimap::ui_parts

@@ -1,0 +1,22 @@
+// Small building blocks of the map scene's UI templates (plates, markers, labels).
+#pragma once
+
+#include "engine/math/MathTypes.h"
+
+namespace engine {
+class Image;
+class SceneObject;
+struct Sprite;
+}  // namespace engine
+
+namespace skimap::ui_parts {
+
+/// A UI element of a size, centred on its parent's pivot at an offset.
+engine::SceneObject& element(engine::SceneObject& parent, const char* name, engine::Vec2 size,
+                             engine::Vec2 position = {0, 0});
+
+/// A decorative image on an element: a sprite (a plain rectangle without one) in a colour,
+/// taking no taps.
+engine::Image& image(engine::SceneObject& object, const engine::Sprite* sprite, const engine::Color& colour);
+
+}  // namespace skimap::ui_parts
