@@ -229,6 +229,18 @@ SKIMAP_API skimap_result skimap_resize(skimap_map* map, int width, int height) {
   });
 }
 
+SKIMAP_API skimap_result skimap_set_samples(skimap_map* map, int samples) {
+  return onMap("skimap_set_samples", map, [&](EmbeddedMap& m) {
+    if (samples < 0 || samples > 64)
+      throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "samples " + std::to_string(samples) + " is not 0..64");
+    try {
+      m.setSamples(samples);
+    } catch (const std::invalid_argument& error) {
+      throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, error.what());
+    }
+  });
+}
+
 SKIMAP_API skimap_result skimap_set_dpi(skimap_map* map, float dpi) {
   return onMap("skimap_set_dpi", map, [&](EmbeddedMap& m) {
     requireDpi(dpi);

@@ -32,7 +32,11 @@ engine::ResourceOptions resourceOptions(const skimap_config& config) {
 }
 
 std::shared_ptr<engine::Clock> clockFor(const skimap_config& config) {
-  if (config.manual_clock) return std::make_shared<engine::ManualClock>();
+  if (config.manual_clock) {
+    if (config.clock_start_ms != 0) return std::make_shared<engine::ManualClock>(config.clock_start_ms);
+    return std::make_shared<engine::ManualClock>();
+  }
+  if (config.clock_start_ms != 0) return std::make_shared<engine::ShiftedSystemClock>(config.clock_start_ms);
   return std::make_shared<engine::SystemClock>();
 }
 
@@ -82,25 +86,43 @@ void EmbeddedMap::frame(double seconds) {
   makeCurrent();
   if (credit_) credit_->ensureShown(engine_);
   engine_.step(seconds);
+  if (renderer_->stats().drewFrame) {
+    drawn_ = target_.get();
+    previous_.reset();
+  }
 }
 
 void EmbeddedMap::writePng(const std::string& path) {
   makeCurrent();
-  const engine::gl::FramePixels frame = target_->readPixels();
+  const engine::gl::FramePixels frame = lastDrawnTarget().readPixels();
   engine::writePng(path, frame.width, frame.height, frame.rgba, true);
+}
+
+void EmbeddedMap::replaceHeadlessTarget(int width, int height, int samples) {
+  auto target = std::make_unique<engine::gl::OffscreenTarget>(width, height, samples);
+  renderer_->setTarget(*target);
+  // The old target goes once a frame is drawn into the new one, unless it holds no frame.
+  if (drawn_ == target_.get()) previous_ = std::move(target_);
+  target_ = std::move(target);
 }
 
 void EmbeddedMap::resize(int width, int height) {
   makeCurrent();
   if (targetKind_ == SKIMAP_TARGET_HEADLESS) {
-    auto target = std::make_unique<engine::gl::OffscreenTarget>(width, height, samples_);
-    renderer_->setTarget(*target);
-    target_ = std::move(target);
+    replaceHeadlessTarget(width, height, samples_);
   } else {
     static_cast<engine::gl::HostFramebuffer&>(*target_).resize(width, height);
   }
   engine_.screen().width = width;
   engine_.screen().height = height;
+}
+
+void EmbeddedMap::setSamples(int samples) {
+  if (targetKind_ != SKIMAP_TARGET_HEADLESS)
+    throw std::invalid_argument("the host's framebuffer has the samples the host gave it");
+  makeCurrent();
+  samples_ = samples;
+  replaceHeadlessTarget(target_->width(), target_->height(), samples);
 }
 
 void EmbeddedMap::setDpi(float dpi) { engine_.screen().dpi = dpi; }

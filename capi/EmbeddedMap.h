@@ -43,6 +43,8 @@ class EmbeddedMap {
   void writePng(const std::string& path);
   /// The screen's new size in pixels.
   void resize(int width, int height);
+  /// Samples per pixel of the headless target from the next frame on.
+  void setSamples(int samples);
   /// The screen's new density.
   void setDpi(float dpi);
   /// Draws into another framebuffer of the host (host GL target only).
@@ -59,14 +61,26 @@ class EmbeddedMap {
   /// The map's state.
   skimap_state state() const;
 
+  // ---- for C++ tools of this project (benchmarks, picture tests) ----------------------
+  /// The engine.
+  engine::Engine& engine() { return engine_; }
+  /// The renderer.
+  engine::gl::Renderer& renderer() { return *renderer_; }
+  /// The target that holds the last frame drawn (the current one before any frame).
+  engine::gl::RenderTarget& lastDrawnTarget() { return drawn_ ? *drawn_ : *target_; }
+
  private:
   void makeCurrent();
+  void replaceHeadlessTarget(int width, int height, int samples);
 
   std::unique_ptr<engine::ScopedLogCallback> log_;
   skimap_target targetKind_;
   int samples_;
   std::unique_ptr<engine::gl::HeadlessContext> context_;  // headless only
   std::unique_ptr<engine::gl::RenderTarget> target_;
+  // A headless target replaced since the last frame drawn keeps that frame for writePng.
+  std::unique_ptr<engine::gl::RenderTarget> previous_;
+  engine::gl::RenderTarget* drawn_ = nullptr;  // the target the last drawn frame is in
   engine::ResourceStore resources_;  // outlives the engine: the scene holds its textures
   engine::Engine engine_;
   engine::Input* input_ = nullptr;

@@ -35,15 +35,10 @@ std::int64_t mapClockStart(const ViewerOptions& options) {
   return engine::SystemClock().utcMillis();
 }
 
-ShiftedSystemClock::ShiftedSystemClock(std::int64_t startUtcMillis)
-    : offsetMillis_(startUtcMillis - real_.utcMillis()) {}
-
-std::int64_t ShiftedSystemClock::utcMillis() const { return real_.utcMillis() + offsetMillis_; }
-
 std::shared_ptr<engine::Clock> makeMapClock(const ViewerOptions& options) {
   const std::int64_t start = mapClockStart(options);
   if (options.headless) return std::make_shared<engine::ManualClock>(start);
-  return std::make_shared<ShiftedSystemClock>(start);
+  return std::make_shared<engine::ShiftedSystemClock>(start);
 }
 
 }  // namespace skimap

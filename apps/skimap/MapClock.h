@@ -23,19 +23,6 @@ std::optional<std::int64_t> recordingTime(const std::filesystem::path& dataPath)
 /// Where the map's wall clock starts: --utc, else the recording time, else the machine's now.
 std::int64_t mapClockStart(const ViewerOptions& options);
 
-/// The machine's real time with a wall clock that starts at a given UTC time.
-class ShiftedSystemClock final : public engine::Clock {
- public:
-  /// A clock whose wall time starts at the given milliseconds since 1970.
-  explicit ShiftedSystemClock(std::int64_t startUtcMillis);
-  double realSeconds() const override { return real_.realSeconds(); }
-  std::int64_t utcMillis() const override;
-
- private:
-  engine::SystemClock real_;
-  std::int64_t offsetMillis_;
-};
-
 /// The clock of a viewer run: a manual clock for headless runs, a shifted system clock else.
 std::shared_ptr<engine::Clock> makeMapClock(const ViewerOptions& options);
 

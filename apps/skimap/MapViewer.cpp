@@ -1,34 +1,60 @@
-// The viewer run: engine set-up and the per-frame host script.
+// The viewer run: the map through the C interface and the per-frame host script.
 #include "apps/skimap/MapViewer.h"
 
+#include "apps/skimap/MapClock.h"
 #include "apps/skimap/MapScene.h"
-#include "engine/ui/UiServices.h"
+#include "capi/Attribution.h"
+#include "capi/MapRegistry.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace skimap {
 
-MapViewer::MapViewer(const ViewerOptions& options, engine::gl::RenderTarget& target,
-                     std::shared_ptr<engine::Clock> clock)
-    : options_(options),
-      engine_({.screenWidth = options.width, .screenHeight = options.height, .dpi = options.dpi,
-               .clock = std::move(clock)}),
-      attribution_(Attribution::creditFor(options.dataPath)) {
-  const engine::UiServices services = engine::installUi(engine_);
-  input_ = &services.input;
-  renderer_ = &engine_.addSystem<engine::gl::Renderer>(engine_, target);
-  loadMapScene(engine_, resources_, options.dataPath);
+void check(skimap_result result) {
+  if (result != SKIMAP_OK) throw std::runtime_error(skimap_last_error());
+}
+
+MapViewer::MapViewer(const ViewerOptions& options, skimap_target target, int samples) : options_(options) {
+  // Without a bridge, the editor platform answers the map from the test data source of the data
+  // folder; the credit comes from the same folder.
+  const std::string dataPath = options.dataPath.string();
+  const std::string credit = Attribution::creditFor(options.dataPath);
+  skimap_config config;
+  skimap_config_init(&config);
+  config.width = options.width;
+  config.height = options.height;
+  config.dpi = options.dpi;
+  config.platform = SKIMAP_PLATFORM_LINUX_EDITOR;
+  config.target = target;
+  config.samples = samples;
+  config.data_dir = dataPath.c_str();
+  config.credit = credit.c_str();
+  config.manual_clock = target == SKIMAP_TARGET_HEADLESS ? 1 : 0;
+  config.clock_start_ms = mapClockStart(options);
+  check(skimap_create(&config, &map_));
+}
+
+MapViewer::~MapViewer() { skimap_destroy(map_); }
+
+capi::EmbeddedMap& MapViewer::embedded() const { return capi::MapRegistry::instance().use(map_); }
+
+skimap_state MapViewer::state() const {
+  skimap_state state{};
+  check(skimap_get_state(map_, &state));
+  return state;
 }
 
 void MapViewer::playHostEvents(long frame) {
   for (const ScheduledCommand& command : options_.commands)
     if (command.frame == frame) putHostCommand(command.json);
   for (const ScheduledMessage& message : options_.messages)
-    if (message.frame == frame) deliverHostMessage(engine_, message.method, message.argument);
+    if (message.frame == frame) skimap_send_message(map_, "AppCommunication", message.method.c_str(), message.argument.c_str());
 }
 
 void MapViewer::stepFrame(double dt) {
-  playHostEvents(long(engine_.time().frameCount) + 1);
-  attribution_.ensureShown(engine_);
-  engine_.step(dt);
+  playHostEvents(long(state().frames) + 1);
+  check(skimap_frame(map_, dt));
 }
 
 }  // namespace skimap

@@ -1,45 +1,53 @@
-// One run of the map in the viewer: the engine with its UI, input and renderer, the map scene,
-// the data credit, and the host events of the command line played at their frames. The same
-// for the window and the headless run; only the clock and the render target differ.
+// One run of the map in the viewer: a map made through the C interface (skimap.h), as a host app
+// makes it, with the data credit of the data folder, and the host events of the command line
+// played at their frames. The same for the window and the headless run; only the clock and the
+// target differ. The project's own C++ tools (benchmarks, picture tests) reach the engine behind
+// it through embedded().
 #pragma once
 
-#include "capi/Attribution.h"
 #include "apps/skimap/ViewerOptions.h"
-#include "engine/core/Engine.h"
-#include "engine/gl/Renderer.h"
-#include "engine/input/Input.h"
-#include "engine/resources/ResourceStore.h"
-
-#include <memory>
+#include "capi/EmbeddedMap.h"
+#include "skimap/skimap.h"
 
 namespace skimap {
 
-/// The engine, the map scene and the renderer of one viewer run.
+/// The map of one viewer run.
 class MapViewer {
  public:
-  /// Builds the engine for the screen of the options, installs the UI and input systems and a
-  /// renderer into the target, and loads the map scene on the options' data path.
-  MapViewer(const ViewerOptions& options, engine::gl::RenderTarget& target, std::shared_ptr<engine::Clock> clock);
+  /// Creates the map for the screen of the options on their data path, drawing headless (into a
+  /// target with `samples` per pixel, with a manual clock) or with the current GL context (into
+  /// its default framebuffer, with the system clock). Throws std::runtime_error with the C
+  /// interface's error text.
+  MapViewer(const ViewerOptions& options, skimap_target target, int samples = 1);
+  ~MapViewer();
+  MapViewer(const MapViewer&) = delete;
+  MapViewer& operator=(const MapViewer&) = delete;
 
-  /// Plays the host events due at the coming frame, then steps it (dt seconds), which renders.
+  /// Plays the host events due at the coming frame, then steps it (dt seconds), which draws.
   void stepFrame(double dt);
 
+  /// The map's handle for the C interface.
+  skimap_map* map() const { return map_; }
+  /// The map's state.
+  skimap_state state() const;
+
+  /// The embedded map behind the handle (engine, renderer, targets), for C++ tools.
+  capi::EmbeddedMap& embedded() const;
   /// The engine.
-  engine::Engine& engine() { return engine_; }
-  /// The input system (fed by the window's events).
-  engine::Input& input() { return *input_; }
+  engine::Engine& engine() const { return embedded().engine(); }
+  /// The input system.
+  engine::Input& input() const { return embedded().input(); }
   /// The renderer.
-  engine::gl::Renderer& renderer() { return *renderer_; }
+  engine::gl::Renderer& renderer() const { return embedded().renderer(); }
 
  private:
   void playHostEvents(long frame);
 
   const ViewerOptions& options_;
-  engine::ResourceStore resources_;  // outlives the engine: the scene holds its textures
-  engine::Engine engine_;
-  engine::Input* input_ = nullptr;
-  engine::gl::Renderer* renderer_ = nullptr;
-  Attribution attribution_;
+  skimap_map* map_ = nullptr;
 };
+
+/// Throws std::runtime_error with the C interface's last error unless the result is SKIMAP_OK.
+void check(skimap_result result);
 
 }  // namespace skimap

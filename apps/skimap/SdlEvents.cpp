@@ -1,4 +1,4 @@
-// SDL events to engine input.
+// SDL events to calls of the map's C interface.
 #include "apps/skimap/SdlEvents.h"
 
 #include <algorithm>
@@ -7,55 +7,64 @@
 namespace skimap {
 namespace {
 
-std::optional<engine::Key> keyOf(SDL_Keycode code) {
-  using engine::Key;
-  if (code >= SDLK_a && code <= SDLK_z) return Key(int(Key::A) + (code - SDLK_a));
-  if (code >= SDLK_0 && code <= SDLK_9) return Key(int(Key::Digit0) + (code - SDLK_0));
-  if (code >= SDLK_F1 && code <= SDLK_F12) return Key(int(Key::F1) + (code - SDLK_F1));
+skimap_key_code keyFrom(int first, int offset) { return static_cast<skimap_key_code>(first + offset); }
+
+std::optional<skimap_key_code> keyOf(SDL_Keycode code) {
+  if (code >= SDLK_a && code <= SDLK_z) return keyFrom(SKIMAP_KEY_A, code - SDLK_a);
+  if (code >= SDLK_0 && code <= SDLK_9) return keyFrom(SKIMAP_KEY_0, code - SDLK_0);
+  if (code >= SDLK_F1 && code <= SDLK_F12) return keyFrom(SKIMAP_KEY_F1, code - SDLK_F1);
   switch (code) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return Key::Plus;
-    case SDLK_MINUS: case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return SKIMAP_KEY_ESCAPE;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return SKIMAP_KEY_RETURN;
+    case SDLK_SPACE: return SKIMAP_KEY_SPACE;
+    case SDLK_BACKSPACE: return SKIMAP_KEY_BACKSPACE;
+    case SDLK_TAB: return SKIMAP_KEY_TAB;
+    case SDLK_DELETE: return SKIMAP_KEY_DELETE;
+    case SDLK_LSHIFT: return SKIMAP_KEY_LEFT_SHIFT;
+    case SDLK_RSHIFT: return SKIMAP_KEY_RIGHT_SHIFT;
+    case SDLK_LCTRL: return SKIMAP_KEY_LEFT_CONTROL;
+    case SDLK_RCTRL: return SKIMAP_KEY_RIGHT_CONTROL;
+    case SDLK_LALT: return SKIMAP_KEY_LEFT_ALT;
+    case SDLK_RALT: return SKIMAP_KEY_RIGHT_ALT;
+    case SDLK_UP: return SKIMAP_KEY_UP;
+    case SDLK_DOWN: return SKIMAP_KEY_DOWN;
+    case SDLK_LEFT: return SKIMAP_KEY_LEFT;
+    case SDLK_RIGHT: return SKIMAP_KEY_RIGHT;
+    case SDLK_PAGEUP: return SKIMAP_KEY_PAGE_UP;
+    case SDLK_PAGEDOWN: return SKIMAP_KEY_PAGE_DOWN;
+    case SDLK_HOME: return SKIMAP_KEY_HOME;
+    case SDLK_END: return SKIMAP_KEY_END;
+    case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return SKIMAP_KEY_PLUS;
+    case SDLK_MINUS: case SDLK_KP_MINUS: return SKIMAP_KEY_MINUS;
     default: return std::nullopt;
   }
 }
 
-std::optional<engine::MouseButton> buttonOf(Uint8 button) {
+std::optional<skimap_button> buttonOf(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return engine::MouseButton::Left;
-    case SDL_BUTTON_RIGHT: return engine::MouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return engine::MouseButton::Middle;
+    case SDL_BUTTON_LEFT: return SKIMAP_MOUSE_LEFT;
+    case SDL_BUTTON_RIGHT: return SKIMAP_MOUSE_RIGHT;
+    case SDL_BUTTON_MIDDLE: return SKIMAP_MOUSE_MIDDLE;
     default: return std::nullopt;
   }
+}
+
+// The window's drawable size in pixels: the screen the map sees.
+engine::Vec2 drawableSize(SDL_Window* window) {
+  int width = 0;
+  int height = 0;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  return {float(std::max(1, width)), float(std::max(1, height))};
 }
 
 }  // namespace
 
-SdlEvents::SdlEvents(SDL_Window* window, engine::Engine& engine, engine::Input& input)
-    : window_(window), engine_(engine), input_(input) {}
+SdlEvents::SdlEvents(SDL_Window* window, skimap_map* map) : window_(window), map_(map) {}
 
 bool SdlEvents::pump() {
   for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
-  return open_ && !engine_.quitRequested();
+  skimap_state state{};
+  return open_ && skimap_get_state(map_, &state) == SKIMAP_OK && !state.quit_requested;
 }
 
 engine::Vec2 SdlEvents::fromWindow(int x, int y) const {
@@ -64,10 +73,10 @@ engine::Vec2 SdlEvents::fromWindow(int x, int y) const {
   int windowWidth = 1;
   int windowHeight = 1;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  const auto& screen = engine_.screen();
-  const float sx = float(screen.width) / float(std::max(1, windowWidth));
-  const float sy = float(screen.height) / float(std::max(1, windowHeight));
-  return {float(x) * sx, float(screen.height) - 1 - float(y) * sy};
+  const engine::Vec2 screen = drawableSize(window_);
+  const float sx = screen.x / float(std::max(1, windowWidth));
+  const float sy = screen.y / float(std::max(1, windowHeight));
+  return {float(x) * sx, screen.y - 1 - float(y) * sy};
 }
 
 int SdlEvents::touchId(SDL_FingerID finger, bool lifting) {
@@ -92,20 +101,20 @@ void SdlEvents::handle(const SDL_Event& event) {
       handleWindow(event.window);
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID) input_.mouseMove(fromWindow(event.motion.x, event.motion.y));
+      if (event.motion.which != SDL_TOUCH_MOUSEID) mouseMove(fromWindow(event.motion.x, event.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID) break;  // a finger, already handled as a touch
       if (const auto button = buttonOf(event.button.button)) {
-        input_.mouseMove(fromWindow(event.button.x, event.button.y));
-        input_.mouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN);
+        mouseMove(fromWindow(event.button.x, event.button.y));
+        skimap_mouse_button(map_, *button, event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0);
       }
       break;
     case SDL_MOUSEWHEEL:
       if (event.wheel.which != SDL_TOUCH_MOUSEID) {
         const float notches = event.wheel.preciseY;
-        input_.mouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        skimap_mouse_wheel(map_, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
       }
       break;
     case SDL_FINGERDOWN:
@@ -125,18 +134,14 @@ void SdlEvents::handle(const SDL_Event& event) {
 void SdlEvents::handleWindow(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      engine_.setFocus(true);
+      skimap_focus(map_, 1);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      input_.releaseAll();
-      engine_.setFocus(false);
+      skimap_focus(map_, 0);  // also lifts every held touch, button and key
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      int width = 0;
-      int height = 0;
-      SDL_GL_GetDrawableSize(window_, &width, &height);
-      engine_.screen().width = std::max(1, width);
-      engine_.screen().height = std::max(1, height);
+      const engine::Vec2 size = drawableSize(window_);
+      skimap_resize(map_, int(size.x), int(size.y));
       break;
     }
     case SDL_WINDOWEVENT_CLOSE:
@@ -149,18 +154,21 @@ void SdlEvents::handleWindow(const SDL_WindowEvent& event) {
 
 void SdlEvents::handleFinger(const SDL_TouchFingerEvent& event) {
   // Finger positions are fractions of the window; the map wants screen pixels from the bottom.
-  const auto& screen = engine_.screen();
-  const engine::Vec2 position{event.x * float(screen.width), (1 - event.y) * float(screen.height)};
+  const engine::Vec2 screen = drawableSize(window_);
+  const engine::Vec2 position{event.x * screen.x, (1 - event.y) * screen.y};
   const bool lifting = event.type == SDL_FINGERUP;
   const int id = touchId(event.fingerId, lifting);
-  if (event.type == SDL_FINGERDOWN) input_.touchDown(id, position);
-  else if (event.type == SDL_FINGERMOTION) input_.touchMove(id, position);
-  else input_.touchUp(id, position);
+  const skimap_touch_phase phase = event.type == SDL_FINGERDOWN     ? SKIMAP_TOUCH_DOWN
+                                   : event.type == SDL_FINGERMOTION ? SKIMAP_TOUCH_MOVE
+                                                                    : SKIMAP_TOUCH_UP;
+  skimap_touch(map_, id, phase, position.x, position.y);
 }
 
 void SdlEvents::handleKey(const SDL_KeyboardEvent& event) {
   if (event.repeat != 0) return;
-  if (const auto key = keyOf(event.keysym.sym)) input_.key(*key, event.type == SDL_KEYDOWN);
+  if (const auto key = keyOf(event.keysym.sym)) skimap_key(map_, *key, event.type == SDL_KEYDOWN ? 1 : 0);
 }
+
+void SdlEvents::mouseMove(engine::Vec2 position) { skimap_mouse_move(map_, position.x, position.y); }
 
 }  // namespace skimap

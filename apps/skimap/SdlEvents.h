@@ -1,11 +1,10 @@
-// Turns SDL's window events into the engine's input and application events: mouse, wheel,
-// touch fingers and keys go to engine::Input (positions converted to screen pixels from the
-// lower-left corner), focus changes become the application's focus events, a resized window
-// resizes the screen the map sees, and closing the window quits.
+// Turns SDL's window events into calls of the map's C interface: mouse, wheel, touch fingers and
+// keys (positions converted to screen pixels from the lower-left corner), focus changes, a
+// resized window (the screen the map sees), and closing the window, which quits.
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/input/Input.h"
+#include "engine/math/MathTypes.h"
+#include "skimap/skimap.h"
 
 #include <SDL.h>
 
@@ -14,13 +13,13 @@
 
 namespace skimap {
 
-/// Feeds one window's SDL events to an engine.
+/// Feeds one window's SDL events to a map.
 class SdlEvents {
  public:
-  /// Events of the window go to the engine and its input system.
-  SdlEvents(SDL_Window* window, engine::Engine& engine, engine::Input& input);
+  /// Events of the window go to the map.
+  SdlEvents(SDL_Window* window, skimap_map* map);
 
-  /// Handles every pending event; false once the window was closed or the engine asked to quit.
+  /// Handles every pending event; false once the window was closed or the map asked to quit.
   bool pump();
 
  private:
@@ -28,12 +27,12 @@ class SdlEvents {
   void handleWindow(const SDL_WindowEvent& event);
   void handleFinger(const SDL_TouchFingerEvent& event);
   void handleKey(const SDL_KeyboardEvent& event);
+  void mouseMove(engine::Vec2 position);
   engine::Vec2 fromWindow(int x, int y) const;
   int touchId(SDL_FingerID finger, bool lifting);
 
   SDL_Window* window_;
-  engine::Engine& engine_;
-  engine::Input& input_;
+  skimap_map* map_;
   std::map<SDL_FingerID, int> touchIds_;  // SDL's finger ids to small ids, freed on lift
   bool open_ = true;
 };

@@ -1,5 +1,4 @@
 // The interactive run: SDL window, system clock, events, one frame per display refresh.
-#include "apps/skimap/MapClock.h"
 #include "apps/skimap/MapViewer.h"
 #include "apps/skimap/Runs.h"
 #include "apps/skimap/SdlEvents.h"
@@ -20,8 +19,8 @@ int runWindow(const ViewerOptions& options) {
   ViewerOptions screen = options;
   screen.width = window.width();
   screen.height = window.height();
-  MapViewer viewer(screen, window, makeMapClock(options));
-  SdlEvents events(window.handle(), viewer.engine(), viewer.input());
+  MapViewer viewer(screen, SKIMAP_TARGET_HOST_GL);
+  SdlEvents events(window.handle(), viewer.map());
 
   auto last = std::chrono::steady_clock::now();
   while (events.pump()) {
@@ -30,8 +29,9 @@ int runWindow(const ViewerOptions& options) {
     const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
     last = now;
     viewer.stepFrame(dt);
-    // While nothing was drawn (the map is paused) there is no swap to wait on.
-    if (!viewer.renderer().stats().drewFrame) SDL_Delay(16);
+    // The host swaps; while nothing was drawn (the map is paused) there is no swap to wait on.
+    if (viewer.state().drew_last_frame) window.present();
+    else SDL_Delay(16);
   }
   return viewer.engine().quitRequested() ? kExitMapQuit : 0;
 }

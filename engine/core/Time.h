@@ -40,6 +40,19 @@ class SystemClock final : public Clock {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+/// The machine's real time with a wall clock that starts at a given UTC time (a recording's).
+class ShiftedSystemClock final : public Clock {
+ public:
+  /// A clock whose wall time starts now at the given milliseconds since 1970.
+  explicit ShiftedSystemClock(std::int64_t startUtcMillis) : offsetMillis_(startUtcMillis - real_.utcMillis()) {}
+  double realSeconds() const override { return real_.realSeconds(); }
+  std::int64_t utcMillis() const override { return real_.utcMillis() + offsetMillis_; }
+
+ private:
+  SystemClock real_;
+  std::int64_t offsetMillis_;
+};
+
 /// A clock for tests: it moves only when the engine steps (by the step's duration) or when told.
 class ManualClock final : public Clock {
  public:

@@ -215,6 +215,9 @@ typedef struct skimap_config {
   void* log_user;           /**< handed to log */
   int log_to_stderr;        /**< 1 (default): log lines are also written to standard error */
   int manual_clock;         /**< 1: time moves only by the seconds passed to skimap_frame (tests) */
+  /** Where the map's wall clock starts, milliseconds since 1970 (replaying a recording);
+   *  0: the machine's clock (with manual_clock: 2026-01-01 00:00 UTC). */
+  int64_t clock_start_ms;
 } skimap_config;
 
 /** The camera as the map placed it. */
@@ -253,12 +256,15 @@ SKIMAP_API skimap_result skimap_destroy(skimap_map* map);
 /** Applies the input fed since the last frame, steps the map by `seconds` of real time (> 0,
  *  at most 10) and draws into its target. */
 SKIMAP_API skimap_result skimap_frame(skimap_map* map, double seconds);
-/** Writes the last frame drawn as a PNG file (headless: the offscreen target; host GL: the
- *  framebuffer, read before the host swaps). */
+/** Writes the last frame drawn as a PNG file (headless: the offscreen target, also while the map
+ *  is paused and draws nothing; host GL: the framebuffer, read before the host swaps). */
 SKIMAP_API skimap_result skimap_write_png(skimap_map* map, const char* path);
 
 /** The screen changed size (pixels); a headless target is made anew at that size. */
 SKIMAP_API skimap_result skimap_resize(skimap_map* map, int width, int height);
+/** SKIMAP_TARGET_HEADLESS: samples per pixel from the next frame on (e.g. none while stepping,
+ *  4 for a last frame to keep); skimap_write_png still writes the last frame drawn. */
+SKIMAP_API skimap_result skimap_set_samples(skimap_map* map, int samples);
 /** The screen density changed (dots per inch, > 0). */
 SKIMAP_API skimap_result skimap_set_dpi(skimap_map* map, float dpi);
 /** SKIMAP_TARGET_HOST_GL: draw into another framebuffer object of the host (0: default). */

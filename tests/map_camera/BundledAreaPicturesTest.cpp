@@ -70,8 +70,7 @@ class BundledAreaPicturesTest : public ::testing::Test {
     options.width = kWidth;
     options.height = kHeight;
     options.headless = true;
-    target = std::make_unique<engine::gl::OffscreenTarget>(kWidth, kHeight);
-    viewer = std::make_unique<MapViewer>(options, *target, std::make_shared<engine::ManualClock>());
+    viewer = std::make_unique<MapViewer>(options, SKIMAP_TARGET_HEADLESS, 4);
   }
   ~BundledAreaPicturesTest() override {
     viewer.reset();
@@ -80,7 +79,7 @@ class BundledAreaPicturesTest : public ::testing::Test {
 
   FramePixels stepAndKeep(const std::string& name) {
     viewer->stepFrame(1.0 / 60);
-    FramePixels frame = target->readPixels();
+    FramePixels frame = viewer->embedded().lastDrawnTarget().readPixels();
     engine::writePng("camera_" + name + ".png", frame.width, frame.height, frame.rgba, true);
     return frame;
   }
@@ -100,9 +99,7 @@ class BundledAreaPicturesTest : public ::testing::Test {
   }
   engine::Camera& camera() { return *viewer->engine().mainCamera(); }
 
-  engine::gl::HeadlessContext context;
   ViewerOptions options;
-  std::unique_ptr<engine::gl::OffscreenTarget> target;
   std::unique_ptr<MapViewer> viewer;
 };
 

@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 
 #include "engine/core/SceneObject.h"
+#include "apps/skimap/MapViewer.h"
 #include "apps/skimap/SdlEvents.h"
 #include "engine/gl/SdlWindow.h"
 #include "engine/input/Input.h"
@@ -61,18 +62,23 @@ TEST(WindowTest, WindowAndOffscreenTargetShowTheSameFrame) {
   EXPECT_TRUE(near(rgb(inWindow, 5, 5), {90, 140, 200}, 2));
 }
 
-TEST(WindowTest, WindowEventsBecomeTheEnginesInputAndFocus) {
+TEST(WindowTest, WindowEventsReachTheMapsInputAndFocusThroughTheCInterface) {
   HeadlessContext& headless = sharedContext();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   {
     SdlWindow window({.title = "skimap test", .width = 160, .height = 120, .samples = 0, .vsync = false});
-    Engine engine({.screenWidth = 160, .screenHeight = 120, .dpi = 160, .clock = std::make_shared<ManualClock>()});
-    Input& input = installUi(engine).input;
-    skimap::SdlEvents events(window.handle(), engine, input);
+    skimap::ViewerOptions options;
+    options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
+    options.width = 160;
+    options.height = 120;
+    skimap::MapViewer viewer(options, SKIMAP_TARGET_HOST_GL);
+    Engine& engine = viewer.engine();
+    const Input& input = viewer.input();
+    skimap::SdlEvents events(window.handle(), viewer.map());
     const auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
     const auto frame = [&] {
       const bool open = events.pump();
-      engine.step(1.0 / 60);
+      viewer.stepFrame(1.0 / 60);
       return open;
     };
 
