@@ -36,11 +36,12 @@ void report(benchmark::State& state, const char* name, std::vector<double> milli
 void mapFrames(benchmark::State& state) {
   const int samples = int(state.range(0));
   const bool turning = state.range(1) != 0;
+  engine::gl::HeadlessContext context;
+  engine::gl::OffscreenTarget target(1280, 800, samples);
   skimap::ViewerOptions options;
   options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
   options.headless = true;
-  skimap::MapViewer viewer(options, SKIMAP_TARGET_HEADLESS, samples);
-  const auto& target = dynamic_cast<const engine::gl::OffscreenTarget&>(viewer.embedded().lastDrawnTarget());
+  skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
   viewer.renderer().options().waitForGpu = true;
   for (int frame = 0; frame < kFrames && !mapShown(); ++frame) viewer.stepFrame(1.0 / 60);
   if (!mapShown()) {

@@ -40,7 +40,16 @@ std::shared_ptr<engine::Clock> clockFor(const skimap_config& config) {
   return std::make_shared<engine::SystemClock>();
 }
 
-std::unique_ptr<engine::gl::RenderTarget> makeTarget(const skimap_config& config) {
+// A headless map draws in the EGL context current on the calling thread when there is one (EGL
+// displays are shared by the process, so a second context of its own would end the host's with
+// it), else in a context of its own.
+std::unique_ptr<engine::gl::HeadlessContext> makeContext(const skimap_config& config, bool ownTarget) {
+  if (!ownTarget || config.target != SKIMAP_TARGET_HEADLESS || eglGetCurrentContext() != EGL_NO_CONTEXT) return nullptr;
+  return std::make_unique<engine::gl::HeadlessContext>();
+}
+
+std::unique_ptr<engine::gl::RenderTarget> makeTarget(const skimap_config& config, bool ownTarget) {
+  if (!ownTarget) return nullptr;
   if (config.target == SKIMAP_TARGET_HEADLESS)
     return std::make_unique<engine::gl::OffscreenTarget>(config.width, config.height, config.samples);
   return std::make_unique<engine::gl::HostFramebuffer>(config.framebuffer, config.width, config.height);
@@ -55,17 +64,25 @@ void installBridge(const skimap_config& config) {
 
 }  // namespace
 
-EmbeddedMap::EmbeddedMap(const skimap_config& config)
+EmbeddedMap::EmbeddedMap(const skimap_config& config) : EmbeddedMap(config, nullptr, clockFor(config)) {}
+
+EmbeddedMap::EmbeddedMap(const skimap_config& config, engine::gl::RenderTarget& target,
+                         std::shared_ptr<engine::Clock> clock)
+    : EmbeddedMap(config, &target, std::move(clock)) {}
+
+EmbeddedMap::EmbeddedMap(const skimap_config& config, engine::gl::RenderTarget* external,
+                         std::shared_ptr<engine::Clock> clock)
     : targetKind_(config.target),
       samples_(config.samples),
-      context_(config.target == SKIMAP_TARGET_HEADLESS ? std::make_unique<engine::gl::HeadlessContext>() : nullptr),
-      target_(makeTarget(config)),
+      context_(makeContext(config, external == nullptr)),
+      external_(external),
+      target_(makeTarget(config, external == nullptr)),
       resources_(resourceOptions(config)),
-      engine_({.screenWidth = config.width, .screenHeight = config.height, .dpi = config.dpi, .clock = clockFor(config)}) {
+      engine_({.screenWidth = config.width, .screenHeight = config.height, .dpi = config.dpi, .clock = std::move(clock)}) {
   const engine::UiServices services = engine::installUi(engine_);
   services.device.setPlatform(static_cast<engine::Platform>(config.platform));
   input_ = &services.input;
-  renderer_ = &engine_.addSystem<engine::gl::Renderer>(engine_, *target_);
+  renderer_ = &engine_.addSystem<engine::gl::Renderer>(engine_, current());
   if (config.credit != nullptr && *config.credit != '\0') credit_.emplace(config.credit);
   installBridge(config);
   MapSceneOptions options;
@@ -87,7 +104,7 @@ void EmbeddedMap::frame(double seconds) {
   if (credit_) credit_->ensureShown(engine_);
   engine_.step(seconds);
   if (renderer_->stats().drewFrame) {
-    drawn_ = target_.get();
+    drawn_ = &current();
     previous_.reset();
   }
 }
@@ -108,7 +125,9 @@ void EmbeddedMap::replaceHeadlessTarget(int width, int height, int samples) {
 
 void EmbeddedMap::resize(int width, int height) {
   makeCurrent();
-  if (targetKind_ == SKIMAP_TARGET_HEADLESS) {
+  if (external_) {
+    // A C++ host's own target keeps its size; the host resizes it.
+  } else if (targetKind_ == SKIMAP_TARGET_HEADLESS) {
     replaceHeadlessTarget(width, height, samples_);
   } else {
     static_cast<engine::gl::HostFramebuffer&>(*target_).resize(width, height);
@@ -118,7 +137,7 @@ void EmbeddedMap::resize(int width, int height) {
 }
 
 void EmbeddedMap::setSamples(int samples) {
-  if (targetKind_ != SKIMAP_TARGET_HEADLESS)
+  if (external_ || targetKind_ != SKIMAP_TARGET_HEADLESS)
     throw std::invalid_argument("the host's framebuffer has the samples the host gave it");
   makeCurrent();
   samples_ = samples;
@@ -128,7 +147,7 @@ void EmbeddedMap::setSamples(int samples) {
 void EmbeddedMap::setDpi(float dpi) { engine_.screen().dpi = dpi; }
 
 void EmbeddedMap::setFramebuffer(unsigned framebuffer) {
-  if (targetKind_ != SKIMAP_TARGET_HOST_GL) throw std::invalid_argument("a headless map draws into its own target");
+  if (external_ || targetKind_ != SKIMAP_TARGET_HOST_GL) throw std::invalid_argument("a headless map draws into its own target");
   static_cast<engine::gl::HostFramebuffer&>(*target_).setFramebuffer(framebuffer);
 }
 

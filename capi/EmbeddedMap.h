@@ -30,6 +30,9 @@ class EmbeddedMap {
   /// Creates the map for a configuration whose strings are checked already, and loads its
   /// scene. Throws engine::gl::GlError when drawing cannot start, other exceptions otherwise.
   explicit EmbeddedMap(const skimap_config& config);
+  /// For C++ hosts that bring their own target (in their current context) and clock: the
+  /// configuration's target and clock settings are then not used. The target must outlive the map.
+  EmbeddedMap(const skimap_config& config, engine::gl::RenderTarget& target, std::shared_ptr<engine::Clock> clock);
   ~EmbeddedMap();
   EmbeddedMap(const EmbeddedMap&) = delete;
   EmbeddedMap& operator=(const EmbeddedMap&) = delete;
@@ -67,17 +70,20 @@ class EmbeddedMap {
   /// The renderer.
   engine::gl::Renderer& renderer() { return *renderer_; }
   /// The target that holds the last frame drawn (the current one before any frame).
-  engine::gl::RenderTarget& lastDrawnTarget() { return drawn_ ? *drawn_ : *target_; }
+  engine::gl::RenderTarget& lastDrawnTarget() { return drawn_ ? *drawn_ : current(); }
 
  private:
+  EmbeddedMap(const skimap_config& config, engine::gl::RenderTarget* external, std::shared_ptr<engine::Clock> clock);
+  engine::gl::RenderTarget& current() { return external_ ? *external_ : *target_; }
   void makeCurrent();
   void replaceHeadlessTarget(int width, int height, int samples);
 
   std::unique_ptr<engine::ScopedLogCallback> log_;
   skimap_target targetKind_;
   int samples_;
-  std::unique_ptr<engine::gl::HeadlessContext> context_;  // headless only
-  std::unique_ptr<engine::gl::RenderTarget> target_;
+  std::unique_ptr<engine::gl::HeadlessContext> context_;  // headless without a current EGL context
+  engine::gl::RenderTarget* external_;                 // a C++ host's own target, or null
+  std::unique_ptr<engine::gl::RenderTarget> target_;   // the map's target when there is none
   // A headless target replaced since the last frame drawn keeps that frame for writePng.
   std::unique_ptr<engine::gl::RenderTarget> previous_;
   engine::gl::RenderTarget* drawn_ = nullptr;  // the target the last drawn frame is in

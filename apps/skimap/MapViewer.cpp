@@ -15,24 +15,46 @@ void check(skimap_result result) {
   if (result != SKIMAP_OK) throw std::runtime_error(skimap_last_error());
 }
 
-MapViewer::MapViewer(const ViewerOptions& options, skimap_target target, int samples) : options_(options) {
+skimap_config MapViewer::configFor(const ViewerOptions& options, const std::string& dataPath, const std::string& credit) {
   // Without a bridge, the editor platform answers the map from the test data source of the data
   // folder; the credit comes from the same folder.
-  const std::string dataPath = options.dataPath.string();
-  const std::string credit = Attribution::creditFor(options.dataPath);
   skimap_config config;
   skimap_config_init(&config);
   config.width = options.width;
   config.height = options.height;
   config.dpi = options.dpi;
   config.platform = SKIMAP_PLATFORM_LINUX_EDITOR;
-  config.target = target;
-  config.samples = samples;
   config.data_dir = dataPath.c_str();
   config.credit = credit.c_str();
+  return config;
+}
+
+MapViewer::MapViewer(const ViewerOptions& options, skimap_target target, int samples) : options_(options) {
+  const std::string dataPath = options.dataPath.string();
+  const std::string credit = Attribution::creditFor(options.dataPath);
+  skimap_config config = configFor(options, dataPath, credit);
+  config.target = target;
+  config.samples = samples;
   config.manual_clock = target == SKIMAP_TARGET_HEADLESS ? 1 : 0;
   config.clock_start_ms = mapClockStart(options);
   check(skimap_create(&config, &map_));
+}
+
+MapViewer::MapViewer(const ViewerOptions& options, engine::gl::RenderTarget& target,
+                     std::shared_ptr<engine::Clock> clock)
+    : options_(options) {
+  // The same map and handle as through skimap_create, made with the caller's target.
+  const std::string dataPath = options.dataPath.string();
+  const std::string credit = Attribution::creditFor(options.dataPath);
+  const skimap_config config = configFor(options, dataPath, credit);
+  capi::MapRegistry& registry = capi::MapRegistry::instance();
+  registry.reserve();
+  try {
+    map_ = registry.add(std::make_unique<capi::EmbeddedMap>(config, target, std::move(clock)));
+  } catch (...) {
+    registry.release();
+    throw;
+  }
 }
 
 MapViewer::~MapViewer() { skimap_destroy(map_); }

@@ -19,6 +19,9 @@ class MapViewer {
   /// its default framebuffer, with the system clock). Throws std::runtime_error with the C
   /// interface's error text.
   MapViewer(const ViewerOptions& options, skimap_target target, int samples = 1);
+  /// A map drawing into a target of the caller (in its current context) with its clock, for
+  /// C++ tools that read the target themselves; the target must outlive the viewer.
+  MapViewer(const ViewerOptions& options, engine::gl::RenderTarget& target, std::shared_ptr<engine::Clock> clock);
   ~MapViewer();
   MapViewer(const MapViewer&) = delete;
   MapViewer& operator=(const MapViewer&) = delete;
@@ -42,6 +45,7 @@ class MapViewer {
 
  private:
   void playHostEvents(long frame);
+  static skimap_config configFor(const ViewerOptions& options, const std::string& dataPath, const std::string& credit);
 
   const ViewerOptions& options_;
   skimap_map* map_ = nullptr;

@@ -91,8 +91,8 @@ typedef enum skimap_target {
    *  skimap_create and at every skimap_frame: the default framebuffer (0) of a window or a host
    *  framebuffer object (skimap_config.framebuffer, skimap_set_framebuffer). The host swaps. */
   SKIMAP_TARGET_HOST_GL = 0,
-  /** An offscreen target in a context of the map's own (EGL, no window needed); read it with
-   *  skimap_write_png. */
+  /** An offscreen target, in the EGL context current at skimap_create if there is one, else in an
+   *  EGL context of the map's own (no window needed); read it with skimap_write_png. */
   SKIMAP_TARGET_HEADLESS = 1
 } skimap_target;
 

@@ -70,7 +70,8 @@ class BundledAreaPicturesTest : public ::testing::Test {
     options.width = kWidth;
     options.height = kHeight;
     options.headless = true;
-    viewer = std::make_unique<MapViewer>(options, SKIMAP_TARGET_HEADLESS, 4);
+    target = std::make_unique<engine::gl::OffscreenTarget>(kWidth, kHeight);
+    viewer = std::make_unique<MapViewer>(options, *target, std::make_shared<engine::ManualClock>());
   }
   ~BundledAreaPicturesTest() override {
     viewer.reset();
@@ -79,7 +80,7 @@ class BundledAreaPicturesTest : public ::testing::Test {
 
   FramePixels stepAndKeep(const std::string& name) {
     viewer->stepFrame(1.0 / 60);
-    FramePixels frame = viewer->embedded().lastDrawnTarget().readPixels();
+    FramePixels frame = target->readPixels();
     engine::writePng("camera_" + name + ".png", frame.width, frame.height, frame.rgba, true);
     return frame;
   }
@@ -99,7 +100,9 @@ class BundledAreaPicturesTest : public ::testing::Test {
   }
   engine::Camera& camera() { return *viewer->engine().mainCamera(); }
 
+  engine::gl::HeadlessContext context;
   ViewerOptions options;
+  std::unique_ptr<engine::gl::OffscreenTarget> target;
   std::unique_ptr<MapViewer> viewer;
 };
 
