@@ -11,18 +11,16 @@
 #include <string>
 
 #include "bridge/AppCommunication.h"
-#include "bridge/EnglishStrings.h"
 #include "content/ContentBuildReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonRecord.h"
-#include "engine/ui/UiServices.h"
 #include "records/AreaRo.h"
 #include "scene/MapScene.h"
 #include "terrain/CreateTerrain.h"
-#include "tests/map_bridge/ScriptedHost.h"
+#include "tests/map_bridge/FreshMapProcess.h"
 
 namespace {
 
@@ -101,11 +99,9 @@ void takeOver(benchmark::State& state, const std::string& json) {
     engine::Engine engine({.screenWidth = 1080, .screenHeight = 1920, .dpi = 420,
                            .clock = std::make_shared<engine::ManualClock>()});
     auto host = std::make_shared<skimap::testing::ScriptedHost>(&engine);
-    host->localizedStrings = skimap::englishStringsJson();
+    skimap::testing::prepareFreshMap(engine, host);
     host->areaJson = json;
     host->entryPointRadius = 400;  // the desktop data's radius, metres: the largest patches
-    skimap::AppCommunication::useService(host);
-    engine::installUi(engine);
     engine.loadScene(skimap::addMapScene(engine));
     engine.step(1.0 / 60);  // the takeover and the content build at the end of the frame
     const skimap::CreateTerrain* hub = skimap::CreateTerrain::Instance;

@@ -4,14 +4,11 @@
 #pragma once
 
 #include "bridge/AppCommunication.h"
-#include "bridge/EnglishStrings.h"
-#include "bridge/ExceptionHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UiServices.h"
 #include "scene/MapScene.h"
 #include "terrain/CreateTerrain.h"
-#include "tests/map_bridge/ScriptedHost.h"
+#include "tests/map_bridge/FreshMapProcess.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,13 +21,7 @@ namespace skimap::fuzzing {
 class HeadlessMap {
  public:
   HeadlessMap() : host_(std::make_shared<testing::ScriptedHost>(&engine_)) {
-    engine::Log::setEchoToStderr(false);
-    engine::installUi(engine_);
-    host_->localizedStrings = englishStringsJson();
-    ExceptionHandler::restartCount = 0;
-    CreateTerrain::lastUnparsedAreaDigest = 0;
-    AppCommunication::Lift_States_Msg.clear();
-    AppCommunication::useService(host_);
+    testing::prepareFreshMap(engine_, host_);
     engine_.loadScene(addMapScene(engine_));
   }
   ~HeadlessMap() { AppCommunication::useService(nullptr); }

@@ -18,6 +18,7 @@
 #include "scene/MapScene.h"
 #include "terrain/CreateTerrain.h"
 #include "ScriptedHost.h"
+#include "tests/map_bridge/FreshMapProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,7 @@ inline std::string areaJson(const std::vector<TestEntryPoint>& entries = {}, con
 /// The map scene on a scripted host (see the file comment).
 class MapTest : public ::testing::Test {
  protected:
-  MapTest() : host_(std::make_shared<ScriptedHost>(&engine_)) {
-    engine::Log::setEchoToStderr(false);
-    engine::installUi(engine_);
-    host_->localizedStrings = englishStringsJson();
-    ExceptionHandler::restartCount = 0;
-    CreateTerrain::lastUnparsedAreaDigest = 0;
-    AppCommunication::Lift_States_Msg.clear();
-    AppCommunication::useService(host_);
-  }
+  MapTest() : host_(std::make_shared<ScriptedHost>(&engine_)) { prepareFreshMap(engine_, host_); }
   ~MapTest() override { AppCommunication::useService(nullptr); }
 
   /// Registers and loads the map scene.
