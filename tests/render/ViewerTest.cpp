@@ -104,7 +104,9 @@ std::pair<int, std::string> runViewer(const std::string& args) {
 }
 
 TEST(AttributionTest, AnOverlongCreditIsCutAtACharacterWithAnEllipsis) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skimap-attribution-test";
+  // A folder of this process's own: other builds on the machine may run the test at once.
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("skimap_attribution_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(data / "Editor" / "FakeDataSource");
   // One long line of two-byte characters after one ASCII character, so that the cut falls
   // inside a character and moves back before it.
