@@ -41,6 +41,25 @@ bool MarkerManager::isOverlappedByOther(std::size_t index) const {
   return false;
 }
 
+namespace {
+
+// isOverlappedByOther for every member at once, on rectangles taken once: the rectangles do not
+// change while the marks are set, and the pairwise test is the sort's whole cost.
+void markOverlapped(const std::vector<MarkerManager::CheckerRef>& names) {
+  std::vector<OverlapRects> rects;
+  rects.reserve(names.size());
+  for (const MarkerManager::CheckerRef& name : names) rects.push_back(name->overlapRects());
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    bool overlapped = false;
+    for (std::size_t j = 0; j < k && !overlapped; ++j)
+      overlapped = !names[j]->hiddenByMouseDown && OverlapRects::overlap(rects[j], rects[k]);
+    names[k]->hiddenByMouseDown = overlapped;
+    if (overlapped) names[k]->Hide();
+  }
+}
+
+}  // namespace
+
 void MarkerManager::SortAndCheckLabels() {
   if (!POIRo::all) return;
   // Destroyed plates are not expected within one scene; leaving them out keeps the sort sound.
@@ -57,10 +76,7 @@ void MarkerManager::SortAndCheckLabels() {
     names[k]->sceneObject().setSiblingIndex(n + pois - 1 - static_cast<int>(k));
     names[k]->DoVisibilityCheck();
   }
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    names[k]->hiddenByMouseDown = isOverlappedByOther(k);
-    if (names[k]->hiddenByMouseDown) names[k]->Hide();
-  }
+  markOverlapped(names);
 
   computeDistances(visibilityCheckersLifts);
   sortNearestFirst(visibilityCheckersLifts);

@@ -193,18 +193,18 @@ void VisibilityChecker::ShowChildren(bool show) { setGraphicsActive(show); }
 // ---- overlap ---------------------------------------------------------------------------
 
 bool VisibilityChecker::Overlaps(const VisibilityChecker& other) const {
-  const engine::Rect ra = GetCanvasRect();
-  const engine::Rect rb = other.GetCanvasRect();
-  if (ra.overlaps(rb)) return true;
-  if (other.numberOfLabels > 1) {
-    const engine::Rect rb2 = other.GetAdditionalCanvasRect();
-    if (ra.overlaps(rb2)) return true;
-    if (numberOfLabels < 2) return false;
-    const engine::Rect ra2 = GetAdditionalCanvasRect();
-    return ra2.overlaps(rb) || ra2.overlaps(rb2);
+  return OverlapRects::overlap(overlapRects(), other.overlapRects());
+}
+
+bool OverlapRects::overlap(const OverlapRects& a, const OverlapRects& b) {
+  if (a.main.overlaps(b.main)) return true;
+  if (b.numberOfLabels > 1) {
+    if (a.main.overlaps(b.additional)) return true;
+    if (a.numberOfLabels < 2) return false;
+    return a.additional.overlaps(b.main) || a.additional.overlaps(b.additional);
   }
-  if (numberOfLabels < 2) return false;
-  return GetAdditionalCanvasRect().overlaps(rb);
+  if (a.numberOfLabels < 2) return false;
+  return a.additional.overlaps(b.main);
 }
 
 // ---- distance fog and capping ----------------------------------------------------------

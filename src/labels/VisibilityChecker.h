@@ -33,6 +33,16 @@ namespace skimap {
 
 class FakeFogElement;
 
+/// A label's overlap rectangles as the sorting compares them.
+struct OverlapRects {
+  engine::Rect main;             ///< GetCanvasRect
+  engine::Rect additional;       ///< GetAdditionalCanvasRect
+  std::int32_t numberOfLabels = 1;  ///< 2 when the additional rectangle counts
+
+  /// True when a's rectangles overlap b's under the rules of the label counts.
+  static bool overlap(const OverlapRects& a, const OverlapRects& b);
+};
+
 /// The visibility component (see the file comment).
 class VisibilityChecker : public engine::Component {
  public:
@@ -100,6 +110,8 @@ class VisibilityChecker : public engine::Component {
   bool isBehindCamera(const engine::Vec3& position) const;
   /// True when this label's rectangles overlap the other's (see the overlap rules).
   bool Overlaps(const VisibilityChecker& other) const;
+  /// The label's rectangles now.
+  OverlapRects overlapRects() const { return {GetCanvasRect(), GetAdditionalCanvasRect(), numberOfLabels}; }
 
   // ---- showing and hiding --------------------------------------------------------------
   /// Restarts the visibility task and shows the label.
