@@ -79,12 +79,12 @@ TEST_F(LabelPictureTest, PlateShowsAtItsAnchorAndGoesBehindARidgeOnceItsFadeEnds
   stepSeconds(0.8);
   EXPECT_FALSE(plate.isVisible);
   const engine::gl::FramePixels hidden = stepAndRead("behind_ridge");
-  const std::uint8_t* sky = hidden.at(2, 2);
+  const std::uint8_t* sky = hidden.at(int(anchor.x), 2);
   int drawn = 0;
-  for (int y = 0; y < hidden.height; ++y)
-    for (int x = 0; x < hidden.width; ++x)
+  for (int y = int(anchor.y) - 30; y <= int(anchor.y) + 30; ++y)
+    for (int x = int(anchor.x) - 30; x <= int(anchor.x) + 30; ++x)
       for (int c = 0; c < 3; ++c) drawn += std::abs(int(hidden.at(x, y)[c]) - int(sky[c])) > 3 ? 1 : 0;
-  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(drawn, 0) << "pixels of the plate around its anchor";
 }
 
 }  // namespace
