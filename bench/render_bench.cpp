@@ -6,6 +6,7 @@
 #include "apps/skimap/MapViewer.h"
 #include "engine/gl/HeadlessContext.h"
 #include "engine/gl/OffscreenTarget.h"
+#include "engine/lines/Line.h"
 #include "terrain/CreateTerrain.h"
 
 #include <benchmark/benchmark.h>
@@ -121,6 +122,10 @@ void lineFramesTurning(benchmark::State& state) {
   report(state, "lines", lines);
   report(state, "frame", frame);
   state.counters["lines"] = double(skimap::CreateTerrain::Instance->allLines.size());
+  std::size_t vertices = 0;
+  for (const auto& line : skimap::CreateTerrain::Instance->allLines)
+    if (line) vertices += line->stroke().vertices.size();
+  state.counters["line_vertices"] = double(vertices);
 }
 BENCHMARK(lineFramesTurning)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -108,41 +108,44 @@ vec2 mitre(vec2 own, vec2 other) {
   return m * min(1.0 / dot(m, own), uMitreLimit);
 }
 
+// Written with few branches: software rasterisers run both sides of a branch for a batch of
+// vertices, so every vertex computes the two segments at its anchor once and picks from them.
 void main() {
   int role = aShape.x;
-  vec3 world = aAnchor;
-  vec2 uv = vec2(aU.x, 0.5);
-  bool drawn = true;
-  if (role == kSegmentStart || role == kSegmentEnd) {
-    bool atEnd = role == kSegmentEnd;
-    Segment s = atEnd ? segmentOf(aBefore, aAnchor) : segmentOf(aAnchor, aAfter);
-    drawn = s.visible;
-    vec2 direction = s.normal;
-    if ((aShape.w & kWeld) != 0 && (aShape.w & kHasNeighbour) != 0) {
-      Segment other = atEnd ? segmentOf(aAnchor, aAfter) : segmentOf(aBefore, aAnchor);
-      if (atEnd ? joined(s, other) : joined(other, s)) direction = mitre(s.normal, other.normal);
-    }
-    float z = atEnd ? s.zb : s.za;
-    world = (atEnd ? s.b : s.a) + offsetOf(direction, aHalfWidth * float(aShape.y), z);
-    float u = atEnd ? mix(aU.y, aU.x, s.shareB) : mix(aU.x, aU.y, s.shareA);
-    uv = vec2(u, aShape.y > 0 ? 1.0 : 0.0);
+  float sideX = float(aShape.y);
+  bool weld = (aShape.w & kWeld) != 0 && (aShape.w & kHasNeighbour) != 0;
+  Segment before = segmentOf(aBefore, aAnchor);  // ends at the anchor
+  Segment after = segmentOf(aAnchor, aAfter);    // starts at the anchor
+  bool meet = joined(before, after);
+  bool atEnd = role == kSegmentEnd || role == kJoinBefore;
+  // The segment the vertex belongs to, and where on it the anchor now lies.
+  vec2 normal = atEnd ? before.normal : after.normal;
+  float z = atEnd ? before.zb : after.za;
+  vec3 point = atEnd ? before.b : after.a;
+
+  vec3 world;
+  vec2 uv;
+  bool drawn;
+  if (role <= kSegmentEnd) {
+    drawn = atEnd ? before.visible : after.visible;
+    vec2 direction = weld && meet ? mitre(normal, atEnd ? after.normal : before.normal) : normal;
+    world = point + offsetOf(direction, aHalfWidth * sideX, z);
+    float u = atEnd ? mix(aU.y, aU.x, before.shareB) : mix(aU.x, aU.y, after.shareA);
+    uv = vec2(u, sideX > 0.0 ? 1.0 : 0.0);
   } else if (role <= kJoinCentre) {
-    Segment before = segmentOf(aBefore, aAnchor);
-    Segment after = segmentOf(aAnchor, aAfter);
     vec2 d1 = before.screenB - before.screenA, d2 = after.screenB - after.screenA;
     float turn = d1.x * d2.y - d1.y * d2.x;
-    drawn = joined(before, after) && abs(turn) >= 1e-9;
+    drawn = meet && abs(turn) >= 1e-9;
     // A left turn opens the gap on the right side, a right turn on the left.
     float side = turn > 0.0 ? -1.0 : 1.0;
-    if (role == kJoinBefore) world = aAnchor + offsetOf(before.normal, aHalfWidth * side, before.zb);
-    if (role == kJoinAfter) world = aAnchor + offsetOf(after.normal, aHalfWidth * side, after.za);
-    if (role != kJoinCentre) uv = vec2(aU.x, side > 0.0 ? 1.0 : 0.0);
+    float corner = role == kJoinCentre ? 0.0 : 1.0;
+    world = aAnchor + offsetOf(normal, aHalfWidth * side * corner, z);
+    uv = vec2(aU.x, role == kJoinCentre ? 0.5 : (side > 0.0 ? 1.0 : 0.0));
   } else {
-    float z = depthOf(aAnchor);
-    drawn = z >= uNearDepth;
+    float pointZ = depthOf(aAnchor);
+    drawn = pointZ >= uNearDepth;
     vec2 corner = vec2(aShape.yz);
-    world = aAnchor + offsetOf(vec2(1.0, 0.0), aHalfWidth * corner.x, z) +
-            offsetOf(vec2(0.0, 1.0), aHalfWidth * corner.y, z);
+    world = aAnchor + offsetOf(corner, aHalfWidth, pointZ);
     uv = corner * 0.5 + 0.5;
   }
   vWorld = world;
@@ -218,6 +221,7 @@ void LinePass::rebuild(const std::vector<Line*>& lines, DrawCounters& counters) 
     group.u.clear();
     group.indices.clear();
     group.screenULines.clear();
+    group.ranges.clear();
   }
   shown_.clear();
   for (Line* line : lines) {
@@ -228,6 +232,7 @@ void LinePass::rebuild(const std::vector<Line*>& lines, DrawCounters& counters) 
     if (stroke.screenU()) group.screenULines.push_back({line, base});
     group.vertices.insert(group.vertices.end(), stroke.vertices.begin(), stroke.vertices.end());
     group.u.insert(group.u.end(), stroke.u.begin(), stroke.u.end());
+    group.ranges.push_back({group.indices.size(), GLsizei(stroke.indices.size()), stroke.bounds, stroke.maxHalfWidth});
     for (std::uint32_t index : stroke.indices) group.indices.push_back(base + index);
   }
   for (Group& group : groups_) upload(group, counters);
@@ -278,6 +283,31 @@ void LinePass::setViewUniforms(const FrameView& view) {
   program_.set("uMitreLimit", kMitreLimit);
 }
 
+// Lines whose box, grown by their half width at its far side, is in view; consecutive ones are
+// drawn as one run.
+void LinePass::drawVisible(const Group& group, const FrameView& view, DrawCounters& counters) {
+  const LineView line(*view.camera);
+  drawCounts_.clear();
+  drawOffsets_.clear();
+  std::size_t runEnd = ~std::size_t(0);
+  for (const Range& range : group.ranges) {
+    if (range.indexCount == 0) continue;
+    const float farthest = glm::distance(range.bounds.center, view.cameraPosition) + glm::length(range.bounds.extents);
+    const Bounds grown{range.bounds.center, range.bounds.extents + Vec3(range.maxHalfWidth * farthest / line.focal)};
+    if (!view.camera->isVisible(grown)) continue;
+    if (range.firstIndex == runEnd) {
+      drawCounts_.back() += range.indexCount;
+    } else {
+      drawCounts_.push_back(range.indexCount);
+      drawOffsets_.push_back(reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint32_t)));
+    }
+    runEnd = range.firstIndex + std::size_t(range.indexCount);
+  }
+  if (drawCounts_.empty()) return;
+  glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(), GLsizei(drawCounts_.size()));
+  ++counters.drawCalls;
+}
+
 void LinePass::draw(const FrameView& view, DrawCounters& counters) {
   std::vector<Line*> lines;
   for (Line* line : engine_.findObjectsOfType<Line>())
@@ -303,8 +333,7 @@ void LinePass::draw(const FrameView& view, DrawCounters& counters) {
     if (group.indexCount == 0) continue;
     glBindTexture(GL_TEXTURE_2D, group.texture ? textures_.get(*group.texture) : textures_.solid(255, 255, 255, 255));
     glBindVertexArray(group.vertexArray.name());
-    glDrawElements(GL_TRIANGLES, group.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++counters.drawCalls;
+    drawVisible(group, view, counters);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -6,9 +6,10 @@
 // CPU, except for lines with a texture scale, whose texture u follows the length on screen and
 // is recomputed (one projection per point) when the view changed.
 //
-// Lines are merged by texture into a few vertex buffers, one draw call each. The merged
-// buffers are rebuilt and uploaded only in frames in which the set of shown lines or any
-// line's stroke changed.
+// Lines are merged by texture into a few vertex buffers, one draw call each, which draws only
+// the runs of lines whose boxes are in view (the vertex work of a software rasteriser grows
+// with every vertex given to it, seen or not). The merged buffers are rebuilt and uploaded only
+// in frames in which the set of shown lines or any line's stroke changed.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -45,12 +46,20 @@ class LinePass final : public RenderPass {
     const Line* line = nullptr;
     std::size_t firstVertex = 0;
   };
+  // Where a line's triangles lie in its group's index buffer, and the box they stay near.
+  struct Range {
+    std::size_t firstIndex = 0;
+    GLsizei indexCount = 0;
+    Bounds bounds;
+    float maxHalfWidth = 0;
+  };
   struct Group {
     const Texture* texture = nullptr;
     std::vector<LineStrokeVertex> vertices;  // what the buffers hold
     std::vector<Vec2> u;
     std::vector<std::uint32_t> indices;
     std::vector<ScreenULine> screenULines;
+    std::vector<Range> ranges;  // one per line, in buffer order
     GlVertexArray vertexArray;
     GlBuffer vertexBuffer;
     GlBuffer uBuffer;
@@ -63,6 +72,7 @@ class LinePass final : public RenderPass {
   static void upload(Group& group, DrawCounters& counters);
   void updateScreenU(const FrameView& view, bool rebuilt, DrawCounters& counters);
   void setViewUniforms(const FrameView& view);
+  void drawVisible(const Group& group, const FrameView& view, DrawCounters& counters);
 
   const Engine& engine_;
   TextureCache& textures_;
@@ -71,6 +81,8 @@ class LinePass final : public RenderPass {
   std::vector<Group> groups_;  // by texture, in the order the textures first appear
   Mat4 screenUView_{0.0f};     // the view-projection that the u of scaled textures was made for
   std::vector<Vec2> scratch_;
+  std::vector<GLsizei> drawCounts_;     // per frame: the runs of visible lines to draw
+  std::vector<const void*> drawOffsets_;
 };
 
 }  // namespace engine::gl

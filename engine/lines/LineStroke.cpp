@@ -23,6 +23,8 @@ class StrokeBuilder {
 
   void buildPoints() {
     s_.vertices.reserve(points_.size() * 4);
+    s_.u.reserve(points_.size() * 4);
+    s_.indices.reserve(points_.size() * 6);
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const auto first = std::uint32_t(s_.vertices.size());
       for (const auto& [x, y] : {std::pair{-1, -1}, {-1, 1}, {1, -1}, {1, 1}}) {
@@ -39,6 +41,10 @@ class StrokeBuilder {
     const std::size_t n = points_.size();
     if (n < 2) return;
     const std::vector<float> u = worldFractions();
+    const std::size_t joins = s_.joins == LineJoins::Fill ? n - 2 : 0;
+    s_.vertices.reserve(4 * (n - 1) + 3 * joins);
+    s_.u.reserve(4 * (n - 1) + 3 * joins);
+    s_.indices.reserve(6 * (n - 1) + 3 * joins);
     const std::uint8_t weld = s_.joins == LineJoins::Weld ? kStrokeWeld : 0;
     for (std::size_t i = 0; i + 1 < n; ++i) {
       const std::size_t before = i > 0 ? i - 1 : i, after = i + 2 < n ? i + 2 : i + 1;
@@ -119,6 +125,14 @@ class StrokeBuilder {
 }  // namespace
 
 void buildLineStroke(LineStroke& stroke) {
+  stroke.bounds = {};
+  if (!stroke.points.empty()) {
+    Vec3 lo = stroke.points.front(), hi = lo;
+    for (const Vec3& p : stroke.points) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    stroke.bounds = Bounds::fromMinMax(lo, hi);
+  }
+  stroke.maxHalfWidth = 0.5f;  // the one-pixel default
+  if (!stroke.widths.empty()) stroke.maxHalfWidth = *std::max_element(stroke.widths.begin(), stroke.widths.end()) * 0.5f;
   StrokeBuilder builder(stroke);
   if (stroke.kind == LineKind::Points) builder.buildPoints();
   else builder.buildContinuous();

@@ -80,6 +80,8 @@ struct LineStroke {
   /// (screenU) both hold the u of the vertex's corner for the view it was last computed for.
   std::vector<Vec2> u;
   std::vector<std::uint32_t> indices;  ///< triangles, three indices each
+  Bounds bounds;                       ///< box around the points (world)
+  float maxHalfWidth = 0;              ///< half the widest segment's width, pixels
 
   /// The style part of the source, as the geometry builder takes it.
   LineStyle style() const { return {kind, joins, textureScale, widths, colors}; }
