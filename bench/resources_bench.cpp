@@ -42,7 +42,7 @@ void allIcons(benchmark::State& state) {
     ResourceStore store;
     for (const IconRecipe& recipe : iconRecipes()) benchmark::DoNotOptimize(store.sprite(recipe.name));
   }
-  state.SetLabel(std::to_string(iconRecipes().size()) + " icons of 64 x 64, font opened once");
+  state.SetLabel(std::to_string(iconRecipes().size()) + " icons (64 x 64, the compass 128 x 128), font opened once");
 }
 BENCHMARK(allIcons)->Unit(benchmark::kMillisecond);
 

@@ -209,7 +209,7 @@ constexpr std::array kRecipes{
     IconRecipe{"icons/poi/other", "place", 0xe55f},
     IconRecipe{"icons/slope", "downhill_skiing", 0xe509},
     IconRecipe{"icons/cluster", {}, 0, drawCluster},
-    IconRecipe{"icons/compass", {}, 0, drawCompass},
+    IconRecipe{"icons/compass", {}, 0, drawCompass, 1.0f, 2 * kIconSize},
     IconRecipe{"icons/person", "person", 0xe7fd, drawPersonBackground, 0.8f},
     IconRecipe{"icons/button/close", "close", 0xe5cd},
     IconRecipe{"icons/button/layers", "layers", 0xe53b},
@@ -229,8 +229,8 @@ constexpr std::array kRecipes{
 
 /// Lays the glyph centred (by its ink) over the canvas.
 void drawGlyph(PixelCanvas& canvas, const IconRecipe& recipe, const GlyphRasterizer& font) {
-  const GlyphBitmap glyph = font.render(recipe.codepoint, int(std::lround(kIconSize * recipe.glyphScale)));
-  canvas.fillCoverage(glyph, (kIconSize - glyph.width) / 2, (kIconSize - glyph.height) / 2, kWhite);
+  const GlyphBitmap glyph = font.render(recipe.codepoint, int(std::lround(float(recipe.size) * recipe.glyphScale)));
+  canvas.fillCoverage(glyph, (recipe.size - glyph.width) / 2, (recipe.size - glyph.height) / 2, kWhite);
 }
 
 }  // namespace
@@ -243,7 +243,7 @@ const IconRecipe* findIconRecipe(std::string_view name) {
 }
 
 Texture makeIcon(const IconRecipe& recipe, const GlyphRasterizer* iconFont) {
-  PixelCanvas canvas(kIconSize, kIconSize, kIconSize / kDesignGrid);
+  PixelCanvas canvas(recipe.size, recipe.size, float(recipe.size) / kDesignGrid);
   if (recipe.draw) recipe.draw(canvas);
   if (!recipe.glyphName.empty()) {
     if (!iconFont) throw std::invalid_argument("The icon " + std::string(recipe.name) + " needs the icon font");

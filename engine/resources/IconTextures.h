@@ -1,6 +1,7 @@
 // The icon set: lift types, point-of-interest types, map controls and buttons, 64 x 64 pixels
-// each, white on transparent so that the UI can tint them and put them on a badge (the compass
-// and the person placeholder carry their own colours). Icons with a fitting glyph in the
+// each (the compass, shown larger than the others, 192 x 192), white on transparent so that the
+// UI can tint them and put them on a badge (the compass and the person placeholder carry their
+// own colours). Icons with a fitting glyph in the
 // Material Icons font are rasterised from it; the lift icons, crossed skis, compass and cluster
 // are drawn as vector shapes on a 24-unit design grid.
 #pragma once
@@ -14,7 +15,7 @@
 
 namespace engine {
 
-/// Side length of every icon texture in pixels.
+/// Side length of an icon texture in pixels (unless its recipe asks for another).
 inline constexpr int kIconSize = 64;
 
 /// How one built-in icon is made.
@@ -24,6 +25,7 @@ struct IconRecipe {
   char32_t codepoint = 0;                ///< code point of that glyph in the icon font
   void (*draw)(PixelCanvas&) = nullptr;  ///< vector drawing, made before the glyph is laid on top
   float glyphScale = 1.0f;               ///< glyph em size as a fraction of the icon size
+  int size = kIconSize;                  ///< side length in pixels (a multiple of 32)
 };
 
 /// Every built-in icon, in catalogue order.

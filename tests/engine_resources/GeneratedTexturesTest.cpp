@@ -157,8 +157,8 @@ std::vector<float> alphaAt32(const Texture& icon) {
 TEST_F(GeneratedTexturesTest, IconsHaveSolidInkAt32Pixels) {
   for (const IconRecipe& recipe : iconRecipes()) {
     const Texture& icon = store().texture(recipe.name);
-    ASSERT_EQ(icon.width, kIconSize);
-    ASSERT_EQ(icon.height, kIconSize);
+    ASSERT_EQ(icon.width, recipe.size);
+    ASSERT_EQ(icon.height, recipe.size);
     const std::vector<float> alpha = alphaAt32(icon);
     float ink = 0;
     int solid = 0;
