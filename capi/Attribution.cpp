@@ -31,7 +31,11 @@ std::string cutCredit(std::string line) {
 }  // namespace
 
 std::string Attribution::creditFor(const std::filesystem::path& dataPath) {
-  std::ifstream file(dataPath / "Editor" / "FakeDataSource" / "attribution.txt");
+  return creditIn(dataPath / "Editor" / "FakeDataSource");
+}
+
+std::string Attribution::creditIn(const std::filesystem::path& areaFolder) {
+  std::ifstream file(areaFolder / "attribution.txt");
   std::string line;
   if (file && std::getline(file, line) && !line.empty()) return cutCredit(std::move(line));
   return "\xC2\xA9 OpenStreetMap contributors";

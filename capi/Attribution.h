@@ -22,6 +22,8 @@ class Attribution {
   /// Editor/FakeDataSource/attribution.txt, cut to kMaxCreditBytes with an ellipsis and a
   /// warning, or the OpenStreetMap credit when there is none.
   static std::string creditFor(const std::filesystem::path& dataPath);
+  /// The same for the attribution.txt in the given folder of area files.
+  static std::string creditIn(const std::filesystem::path& areaFolder);
 
   /// A credit line to show.
   explicit Attribution(std::string text) : text_(std::move(text)) {}

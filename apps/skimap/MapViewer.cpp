@@ -15,6 +15,18 @@ void check(skimap_result result) {
   if (result != SKIMAP_OK) throw std::runtime_error(skimap_last_error());
 }
 
+namespace {
+
+// With --area, the test data source reads that area's folder under its id, and the credit
+// comes from there.
+std::string useAreaOf(const ViewerOptions& options) {
+  if (options.areaFolder.empty()) return Attribution::creditFor(options.dataPath);
+  useAreaFiles(options.areaFolder, options.areaId);
+  return Attribution::creditIn(options.areaFolder);
+}
+
+}  // namespace
+
 skimap_config MapViewer::configFor(const ViewerOptions& options, const std::string& dataPath, const std::string& credit) {
   // Without a bridge, the editor platform answers the map from the test data source of the data
   // folder; the credit comes from the same folder.
@@ -31,7 +43,7 @@ skimap_config MapViewer::configFor(const ViewerOptions& options, const std::stri
 
 MapViewer::MapViewer(const ViewerOptions& options, skimap_target target, int samples) : options_(options) {
   const std::string dataPath = options.dataPath.string();
-  const std::string credit = Attribution::creditFor(options.dataPath);
+  const std::string credit = useAreaOf(options);
   skimap_config config = configFor(options, dataPath, credit);
   config.target = target;
   config.samples = samples;
@@ -45,7 +57,7 @@ MapViewer::MapViewer(const ViewerOptions& options, engine::gl::RenderTarget& tar
     : options_(options) {
   // The same map and handle as through skimap_create, made with the caller's target.
   const std::string dataPath = options.dataPath.string();
-  const std::string credit = Attribution::creditFor(options.dataPath);
+  const std::string credit = useAreaOf(options);
   const skimap_config config = configFor(options, dataPath, credit);
   capi::MapRegistry& registry = capi::MapRegistry::instance();
   registry.reserve();

@@ -1,6 +1,7 @@
 // Command-line parsing of the desktop viewer.
 #include "apps/skimap/ViewerOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -68,6 +69,9 @@ std::int64_t parseUtc(const std::string& text) {
 }
 
 void checkConsistent(ViewerOptions& options, const std::filesystem::path& defaultData) {
+  if (!options.areaFolder.empty() && !options.dataPath.empty()) {
+    throw CommandLineError("--area and --data name the area files twice; give one of them");
+  }
   if (options.dataPath.empty()) options.dataPath = defaultData;
   std::error_code error;
   if (!std::filesystem::is_directory(options.dataPath, error)) {
@@ -88,6 +92,8 @@ std::string usageText() {
          "Runs the ski-area map on the test data of DIR/Editor/FakeDataSource/.\n"
          "\n"
          "  --data DIR            application data path (default: the bundled data/)\n"
+         "  --area FILE|DIR       the area file ID.json (with its ID.location.own.json and so on\n"
+         "                        beside it), or the folder the area tool wrote, instead of --data\n"
          "  --size WxH            screen size the map sees (default 1280x800)\n"
          "  --dpi D               screen density in dots per inch (default 160)\n"
          "  --headless            no window: step frames of 1/60 s with a manual clock\n"
@@ -111,6 +117,36 @@ std::string usageText() {
          "screenshot shows the last frame drawn.\n";
 }
 
+void resolveAreaFiles(const std::filesystem::path& area, ViewerOptions& options) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(area, error)) {
+    if (area.extension() != ".json") throw CommandLineError("--area: \"" + area.string() + "\" is not an area file ID.json");
+    options.areaFolder = area.parent_path().empty() ? std::filesystem::path(".") : area.parent_path();
+    options.areaId = area.stem().string();
+    return;
+  }
+  if (!std::filesystem::is_directory(area, error)) {
+    throw CommandLineError("--area: \"" + area.string() + "\" is neither an area file nor a folder");
+  }
+  // The area file is the JSON file that is none of the others the area tool writes.
+  std::vector<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator(area, error)) {
+    const std::string name = entry.path().filename().string();
+    const bool companion = name == "user.pictures.json" || name.ends_with(".location.own.json") ||
+                           name.ends_with(".location.friends.json") || name.ends_with(".lift.states.json");
+    if (entry.is_regular_file() && entry.path().extension() == ".json" && !companion) ids.push_back(entry.path().stem().string());
+  }
+  std::sort(ids.begin(), ids.end());
+  if (ids.size() != 1) {
+    std::string found;
+    for (const std::string& id : ids) found += (found.empty() ? "" : ", ") + id + ".json";
+    throw CommandLineError("--area: the folder \"" + area.string() + "\" holds " +
+                           (ids.empty() ? std::string("no area file ID.json") : "several area files (" + found + "); name one"));
+  }
+  options.areaFolder = area;
+  options.areaId = ids.front();
+}
+
 ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultData) {
   ViewerOptions options;
   ArgumentReader reader(args);
@@ -121,6 +157,8 @@ ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std
       return options;
     } else if (option == "--data") {
       options.dataPath = reader.value(option, "a folder");
+    } else if (option == "--area") {
+      resolveAreaFiles(reader.value(option, "an area file or folder"), options);
     } else if (option == "--size") {
       parseSize(reader.value(option, "a size WxH"), options);
     } else if (option == "--dpi") {

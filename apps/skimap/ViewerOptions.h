@@ -33,6 +33,8 @@ struct ScheduledMessage {
 /// Everything the command line sets.
 struct ViewerOptions {
   std::filesystem::path dataPath;           ///< application data path (holds Editor/FakeDataSource/)
+  std::filesystem::path areaFolder;         ///< --area: the folder of the area files, instead of the data path's
+  std::string areaId;                       ///< --area: the area's id, the base of its file names
   int width = 1280;                         ///< screen width in pixels
   int height = 800;                         ///< screen height in pixels
   float dpi = 160;                          ///< screen density
@@ -49,10 +51,15 @@ struct ViewerOptions {
 /// The usage text printed by --help.
 std::string usageText();
 
+/// The folder and id of the area that `--area` names: an area file ID.json, or a folder holding
+/// exactly one (as the area tool writes it, beside ID.location.own.json and the other files).
+/// Throws CommandLineError when there is no such file, or a folder holds several.
+void resolveAreaFiles(const std::filesystem::path& area, ViewerOptions& options);
+
 /// Parses the arguments after the program name. `defaultData` is the bundled data folder used
 /// without --data. Throws CommandLineError for an unknown option, a missing value, a size, dpi
-/// or frame number that does not parse, a data folder that does not exist, or a headless run
-/// without --frames and --screenshot.
+/// or frame number that does not parse, a data folder that does not exist, --data with --area,
+/// or a headless run without --frames and --screenshot.
 ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultData);
 
 }  // namespace skimap

@@ -71,6 +71,7 @@ std::string fileOrLogError(const std::string& fileName, const std::string& missi
 const std::string FakeDataSource::LOCALIZED_STRINGS_JSON = englishStringsJson("auf %@ gelegen");
 
 std::filesystem::path FakeDataSource::folder() {
+  if (!areaFolder.empty()) return areaFolder.string() + "/";
   const std::filesystem::path base = applicationDataPath.empty() ? std::filesystem::path(".") : applicationDataPath;
   return base.string() + kFolder;
 }

@@ -19,6 +19,9 @@ class FakeDataSource {
 
   /// The application data path (the viewer's --data folder); empty means the working folder.
   static inline std::filesystem::path applicationDataPath;
+  /// When set, the folder the files are read from instead of the one under the application
+  /// data path (the viewer's --area).
+  static inline std::filesystem::path areaFolder;
 
   static inline std::string AREA_ID = "steyr";                      ///< GetAreaId; base of the file names
   static inline std::string AREA_JSON_HASH = "123";                 ///< GetAreaJsonHash

@@ -54,7 +54,36 @@ TEST(ViewerOptionsTest, DefaultsToAWindowOnTheBundledData) {
   EXPECT_TRUE(parseViewerOptions({"--help", "--bogus"}, kData).help);  // help wins over what follows
 }
 
+// A folder like the one the area tool writes: the bundled area's files under another id.
+std::filesystem::path writeAreaFolder(const std::string& name, const std::vector<std::string>& ids) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path bundled = kData / "Editor" / "FakeDataSource";
+  for (const std::string& id : ids) {
+    for (const char* suffix : {".json", ".location.own.json", ".location.friends.json", ".lift.states.json"}) {
+      std::filesystem::copy_file(bundled / (std::string("steyr") + suffix), folder / (id + suffix));
+    }
+  }
+  std::filesystem::copy_file(bundled / "user.pictures.json", folder / "user.pictures.json");
+  std::ofstream(folder / "attribution.txt") << "\xC2\xA9 Test Survey\n";
+  return folder;
+}
+
+TEST(ViewerOptionsTest, AreaTakesAnAreaFileOrTheFolderThatHoldsOne) {
+  const std::filesystem::path folder = writeAreaFolder("skimap-area-option-test", {"myresort"});
+  for (const std::filesystem::path& area : {folder / "myresort.json", folder}) {
+    const ViewerOptions o = parseViewerOptions({"--area", area.string()}, kData);
+    EXPECT_EQ(o.areaFolder, folder);
+    EXPECT_EQ(o.areaId, "myresort");
+    EXPECT_EQ(o.dataPath, kData);  // the rest of the test data stays the bundled one
+  }
+  EXPECT_EQ(skimap::Attribution::creditIn(folder), "\xC2\xA9 Test Survey");
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ViewerOptionsTest, RejectsBadCommandLinesWithAReason) {
+  const std::filesystem::path twoAreas = writeAreaFolder("skimap-two-areas-test", {"alpha", "beta"});
   struct Case {
     std::vector<std::string> args;
     std::string reason;
@@ -73,6 +102,11 @@ TEST(ViewerOptionsTest, RejectsBadCommandLinesWithAReason) {
       {{"--frames", "3", "--screenshot", "a.png"}, "need --headless"},
       {{"--command-at", "3"}, "a JSON text after the frame"},
       {{"--message-at", "3", "NewCommand"}, "a text after the method"},
+      {{"--area", "no/such/area.json"}, "neither an area file nor a folder"},
+      {{"--area", (kData / "Editor").string()}, "holds no area file"},
+      {{"--area", twoAreas.string()}, "several area files (alpha.json, beta.json)"},
+      {{"--area", (twoAreas / "user.pictures.json").string(), "--data", kData.string()}, "give one of them"},
+      {{"--area", (twoAreas / "attribution.txt").string()}, "is not an area file"},
   };
   for (const Case& c : cases) {
     try {
@@ -83,6 +117,7 @@ TEST(ViewerOptionsTest, RejectsBadCommandLinesWithAReason) {
           << error.what() << " (expected: " << c.reason << ")";
     }
   }
+  std::filesystem::remove_all(twoAreas);
 }
 
 /// Runs the viewer with arguments; returns its exit code and what it wrote to both streams.
@@ -139,6 +174,20 @@ TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
   std::ifstream logFile(log);
   const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
   EXPECT_NE(logText.find("log: headless rendering with OpenGL"), std::string::npos) << logText;
+}
+
+TEST(ViewerProcessTest, HeadlessRunShowsTheAreaOfAnAreaFolder) {
+  const std::filesystem::path folder = writeAreaFolder("skimap-area-run-test", {"myresort"});
+  const auto png = std::filesystem::temp_directory_path() / "skimap_area_run_test.png";
+  const auto log = std::filesystem::temp_directory_path() / "skimap_area_run_test.log";
+  const auto [code, output] = runViewer("--area " + (folder / "myresort.json").string() +
+                                        " --headless --frames 3 --size 320x200 --screenshot " + png.string() + " --log " +
+                                        log.string());
+  ASSERT_EQ(code, 0) << output;
+  std::ifstream logFile(log);
+  const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(logText.find("searched "), std::string::npos) << logText;  // every file was found
+  std::filesystem::remove_all(folder);
 }
 
 // Two crashes in one process end the map: the headless run stops stepping at once, still writes
