@@ -65,6 +65,7 @@ Engine::~Engine() {
 
 void Engine::step(double dt) {
   inFrame_ = true;
+  if (pendingLoad_ >= 0) loadScene(std::exchange(pendingLoad_, -1));
   advanceClocks(dt);
   for (std::size_t i = 0; i < systems_.size(); ++i) runSystem(*systems_[i], "beginFrame", &EngineSystem::beginFrame);
   runStarts();
@@ -240,6 +241,8 @@ void Engine::loadScene(int buildIndex) {
 }
 
 void Engine::reloadScene() { requestSceneLoad(buildIndex_); }
+
+void Engine::reloadSceneBeforeNextFrame() { pendingLoad_ = buildIndex_; }
 
 void Engine::requestSceneLoad(int buildIndex) {
   if (!inFrame_) {

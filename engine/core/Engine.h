@@ -4,6 +4,7 @@
 // renderer), and it runs the frame in a fixed order.
 //
 // Frame order of step(dt):
+//   0. a scene reload asked for between frames with reloadSceneBeforeNextFrame
 //   1. clocks advance; systems' beginFrame (input, UI pointer events, gestures, in the order
 //      the systems were added)
 //   2. start hooks of components that became active since the last frame
@@ -166,6 +167,10 @@ class Engine {
   void loadScene(int buildIndex);
   /// Reloads the active scene at the end of the frame; class-wide members survive.
   void reloadScene();
+  /// Reloads the active scene before anything else of the next frame runs, so the scene that
+  /// is replaced does no more work; within a frame, the same as reloadScene. For callers
+  /// between frames that must not tear the scene down under the code that is running.
+  void reloadSceneBeforeNextFrame();
   /// Loads the scene with the index at the end of the frame.
   void requestSceneLoad(int buildIndex);
   /// Build index of the active scene (-1 before the first load).

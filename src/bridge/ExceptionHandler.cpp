@@ -13,28 +13,48 @@
 
 namespace skimap {
 
+namespace {
+
+// Exceptions logged on other threads wait here for the main thread. Class-wide, so that an
+// entry still waiting when the scene reloads reaches the next scene's handler and counts
+// toward the restart rule.
+class PendingExceptions {
+ public:
+  static PendingExceptions& instance() {
+    static PendingExceptions queue;
+    return queue;
+  }
+  void push(const engine::LogEntry& entry) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back(entry);
+  }
+  std::vector<engine::LogEntry> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(entries_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<engine::LogEntry> entries_;
+};
+
+}  // namespace
+
 // Shared by the component and its log callback. The callback may still run on another thread
 // after the component has gone (the log calls callbacks outside its lock), so it holds only
 // this, never the component itself.
 struct ExceptionHandler::Inbox {
   std::thread::id mainThread = std::this_thread::get_id();
   engine::Ref<ExceptionHandler> owner;  // read on the main thread only
-  std::mutex mutex;
-  std::vector<engine::LogEntry> pending;  // exceptions of other threads, guarded by mutex
 
   void receive(const engine::LogEntry& entry) {
     if (entry.type != engine::LogType::Exception) return;
-    if (std::this_thread::get_id() == mainThread) {
-      if (ExceptionHandler* handler = owner.get()) handler->HandleException(entry.text, entry.stackTrace, entry.type);
-      return;
+    ExceptionHandler* handler = std::this_thread::get_id() == mainThread ? owner.get() : nullptr;
+    if (handler) {
+      handler->HandleException(entry.text, entry.stackTrace, entry.type);
+    } else {
+      PendingExceptions::instance().push(entry);
     }
-    std::lock_guard lock(mutex);
-    pending.push_back(entry);
-  }
-
-  std::vector<engine::LogEntry> take() {
-    std::lock_guard lock(mutex);
-    return std::exchange(pending, {});
   }
 };
 
@@ -64,8 +84,8 @@ void ExceptionHandler::onDisable() {
 }
 
 void ExceptionHandler::update() {
-  if (std::exchange(restartAtNextFrame_, false)) engine().reloadScene();
-  for (const engine::LogEntry& entry : inbox_->take()) HandleException(entry.text, entry.stackTrace, entry.type);
+  for (const engine::LogEntry& entry : PendingExceptions::instance().take())
+    HandleException(entry.text, entry.stackTrace, entry.type);
 }
 
 void ExceptionHandler::HandleException(const std::string& condition, const std::string& stackTrace,
@@ -86,12 +106,13 @@ void ExceptionHandler::HandleException(const std::string& condition, const std::
   }
   engine::Log::info("First issue, Attempting scene restart: " + condition + " " + stackTrace);
   ++restartCount;
-  // Between frames (while a scene is being built) a reload would run at once, inside the code
-  // that failed; it waits for the next frame instead.
+  // Between frames (while a scene is being built, or a host message is handled) a reload
+  // would run at once, inside the code that failed; it runs before the next frame instead, so
+  // that the failed scene does no more work.
   if (engine().inFrame()) {
     engine().reloadScene();
   } else {
-    restartAtNextFrame_ = true;
+    engine().reloadSceneBeforeNextFrame();
   }
 }
 

@@ -3,7 +3,9 @@
 // exception in the same process quits the map. Other log entries are ignored.
 //
 // An exception logged on another thread is queued and handled on the main thread at the next
-// frame, so that the report, the restart and the quit all happen where the map runs.
+// frame, so that the report, the restart and the quit all happen where the map runs. The queue
+// outlives scene reloads: an entry still waiting when the scene reloads is handled by the next
+// scene's handler.
 #pragma once
 
 #include "bridge/AppCommunicationService.h"
@@ -48,7 +50,6 @@ class ExceptionHandler : public engine::Component {
   struct Inbox;
   std::shared_ptr<Inbox> inbox_;
   int callbackId_ = 0;
-  bool restartAtNextFrame_ = false;
 };
 
 }  // namespace skimap

@@ -218,4 +218,35 @@ TEST(SceneReloadTest, ReloadRebuildsAtTheEndOfTheFrameAndKeepsClassWideMembers) 
   Log::setEchoToStderr(true);
 }
 
+class Updater : public Component {
+ public:
+  Updater() : Component(kUpdate) {}
+  void update() override { ++updates; }
+  static inline int updates = 0;  // class-wide: counts the updates of every scene
+};
+
+// A reload asked for between frames comes before the next frame: the old scene's components
+// see no more updates, the new scene's see that frame.
+TEST(SceneReloadTest, AReloadBeforeTheNextFrameLeavesTheOldSceneNoUpdate) {
+  Log::setEchoToStderr(false);
+  Engine engine({.clock = std::make_shared<ManualClock>()});
+  Counter::builds = 0;
+  Updater::updates = 0;
+  const int index = engine.addScene([](Engine& e) {
+    ++Counter::builds;
+    e.createObject("hub").addComponent<Updater>();
+  });
+  engine.loadScene(index);
+  Ref<SceneObject> old(engine.find("hub"));
+  engine.reloadSceneBeforeNextFrame();
+  EXPECT_EQ(Counter::builds, 1) << "not at once";
+  engine.step(0.02);
+  EXPECT_FALSE(old) << "the old scene is gone";
+  EXPECT_EQ(Counter::builds, 2);
+  EXPECT_EQ(Updater::updates, 1) << "one update, of the new scene";
+  engine.step(0.02);
+  EXPECT_EQ(Counter::builds, 2);
+  Log::setEchoToStderr(true);
+}
+
 }  // namespace

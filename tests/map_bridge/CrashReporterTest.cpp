@@ -1,7 +1,8 @@
 // The crash reporter: every logged exception is reported; the first restarts the map with the
 // host bridge and the stored lift states intact, the second quits. Other entries do nothing,
-// exceptions of other threads are handled on the main thread, and a failing report neither
-// restarts nor quits.
+// exceptions of other threads are handled on the main thread (also after a reload), a restart
+// due between frames comes before the next frame, and a failing report neither restarts nor
+// quits.
 #include "MapFixture.h"
 
 #include <thread>
@@ -67,6 +68,18 @@ TEST_F(CrashReporterTest, AnExceptionOfAnotherThreadIsHandledOnTheMainThreadAtTh
   EXPECT_EQ(engine_.sceneLoadCount(), 2);
 }
 
+TEST_F(CrashReporterTest, AnExceptionOfAnotherThreadStillQueuedAtAReloadIsHandledByTheNextScene) {
+  std::thread worker([] { engine::Log::write(engine::LogType::Exception, "worker failed", "  at worker"); });
+  worker.join();
+  engine_.reloadScene();  // between frames: the scene is rebuilt at once, before the entry is handled
+  EXPECT_EQ(engine_.sceneLoadCount(), 2);
+  step(1);
+  ASSERT_EQ(host_->reportsOf("mapCrashed").size(), 1u);
+  EXPECT_EQ(ExceptionHandler::restartCount, 1);
+  step(1);
+  EXPECT_EQ(engine_.sceneLoadCount(), 3);  // it counted as the first exception: one restart
+}
+
 TEST_F(CrashReporterTest, AFailingReportNeitherRestartsNorQuits) {
   LogRecorder log;
   host_->failCrashReports = true;
@@ -77,6 +90,28 @@ TEST_F(CrashReporterTest, AFailingReportNeitherRestartsNorQuits) {
   EXPECT_EQ(engine_.sceneLoadCount(), 1);
   EXPECT_FALSE(engine_.quitRequested());
   EXPECT_EQ(log.texts(engine::LogType::Exception).size(), 1u);  // the report's failure is no new exception
+}
+
+// An exception between frames restarts the map before the next frame: the failed scene does no
+// more work (no takeover, no content build), and that frame is the new scene's first.
+TEST_F(MapTest, ARestartDueBetweenFramesLeavesTheFailedSceneNoFrameOfItsOwn) {
+  host_->areaJson = areaJson();
+  loadMap();
+  step(2);
+  const int pullsOfTwoFirstFrames = host_->calls("GetAreaJson");
+  ASSERT_GT(pullsOfTwoFirstFrames, 0);
+
+  engine_.reloadScene();  // a fresh scene, then an exception before its first frame
+  engine_.find("AppCommunication")->sendMessage("MsgFromApp_JumpTo", std::string(R"({"command":)"));
+  ASSERT_EQ(ExceptionHandler::restartCount, 1);
+  const int pulls = host_->calls("GetAreaJson");
+  step(1);
+  EXPECT_EQ(engine_.sceneLoadCount(), 3);
+  EXPECT_TRUE(hub().firstInitDone);  // the new scene took the area over in this frame
+  step(1);
+  // Only the new scene pulled the area, in its first two frames, as any scene does.
+  EXPECT_EQ(host_->calls("GetAreaJson") - pulls, pullsOfTwoFirstFrames);
+  EXPECT_EQ(engine_.sceneLoadCount(), 3);
 }
 
 TEST_F(MapTest, ANullLocalisationTextIsReportedAsACrashWhenTheMapIsCreated) {
