@@ -212,6 +212,7 @@ constexpr std::array kRecipes{
     IconRecipe{"icons/compass", {}, 0, drawCompass, 1.0f, 2 * kIconSize},
     IconRecipe{"icons/person", "person", 0xe7fd, drawPersonBackground, 0.8f},
     IconRecipe{"icons/button/close", "close", 0xe5cd},
+    IconRecipe{"icons/button/back", "arrow_back", 0xe5c4},
     IconRecipe{"icons/button/layers", "layers", 0xe53b},
     IconRecipe{"icons/button/friends", "group", 0xe7ef},
     IconRecipe{"icons/button/play", "play_arrow", 0xe037},

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scene/BackControlScene.h"
 #include "scene/LabelLayerScene.h"
 #include "scene/NavigationScene.h"
 #include "scene/PeopleScene.h"
@@ -102,6 +103,7 @@ void buildMapScene(engine::Engine& engine, const MapSceneOptions& options) {
   addCameraController(engine);
   buildLabelLayer(engine, hub, comms, options.resources);
   addNavigation(engine, hub, options.resources);
+  addBackControl(engine, comms, options.resources);
   buildLoadingScreen(engine, hub);
   buildPeopleScene(engine, hub, options.resources);
   if (options.commandInjector) engine.createObject("CommandInjector").addComponent<CommandInjector>();
