@@ -120,20 +120,25 @@ TEST(ViewerOptionsTest, RejectsBadCommandLinesWithAReason) {
   std::filesystem::remove_all(twoAreas);
 }
 
+/// A path in the temporary folder unique to this test process ("name_<pid>.ext"): CTest runs
+/// these tests in parallel, and other builds on the machine may run them at the same time.
+std::filesystem::path processTempFile(const std::string& name, const std::string& extension) {
+  return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()) + extension);
+}
+
+/// The whole content of a file (empty when it cannot be read).
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 /// Runs the viewer with arguments; returns its exit code and what it wrote to both streams.
 std::pair<int, std::string> runViewer(const std::string& args) {
-  // One output file per test process: CTest runs these tests in parallel, and other builds on
-  // the machine may run them at the same time.
   const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::filesystem::path output =
-      std::filesystem::temp_directory_path() / ("skimap_viewer_" + test + "_" + std::to_string(getpid()) + ".out");
+  const std::filesystem::path output = processTempFile("skimap_viewer_" + test, ".out");
   const std::string command = std::string(SKIMAP_VIEWER) + " " + args + " > " + output.string() + " 2>&1";
   const int status = std::system(command.c_str());
-  std::string text;
-  {
-    std::ifstream in(output);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  const std::string text = fileText(output);
   std::filesystem::remove(output);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
@@ -156,24 +161,23 @@ TEST(AttributionTest, AnOverlongCreditIsCutAtACharacterWithAnEllipsis) {
 }
 
 TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
-  const auto dir = std::filesystem::temp_directory_path();
-  const auto png = dir / ("skimap_viewer_test_" + std::to_string(getpid()) + ".png");
-  const auto log = dir / ("skimap_viewer_test_" + std::to_string(getpid()) + ".log");
+  const auto png = processTempFile("skimap_viewer_test", ".png");
+  const auto log = processTempFile("skimap_viewer_test", ".log");
   std::filesystem::remove(png);
   const auto [code, output] = runViewer("--headless --frames 3 --size 320x200 --screenshot " + png.string() +
                                         " --log " + log.string());
   ASSERT_EQ(code, 0) << output;
   EXPECT_NE(output.find(png.string()), std::string::npos) << output;  // prints the path
 
-  std::ifstream file(png, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const engine::Texture picture = engine::decodePng(bytes);
+  const std::string bytes = fileText(png);
+  const engine::Texture picture = engine::decodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   EXPECT_EQ(picture.width, 320);
   EXPECT_EQ(picture.height, 200);
 
-  std::ifstream logFile(log);
-  const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  const std::string logText = fileText(log);
   EXPECT_NE(logText.find("log: headless rendering with OpenGL"), std::string::npos) << logText;
+  std::filesystem::remove(png);
+  std::filesystem::remove(log);
 }
 
 TEST(ViewerProcessTest, HeadlessRunShowsTheAreaOfAnAreaFolder) {
@@ -193,9 +197,8 @@ TEST(ViewerProcessTest, HeadlessRunShowsTheAreaOfAnAreaFolder) {
 // Two crashes in one process end the map: the headless run stops stepping at once, still writes
 // the frame last drawn, and says so with its own exit status.
 TEST(ViewerProcessTest, HeadlessRunStopsWhenTheMapQuitsAndWritesTheLastFrameDrawn) {
-  const auto dir = std::filesystem::temp_directory_path();
-  const auto png = dir / ("skimap_viewer_quit_test_" + std::to_string(getpid()) + ".png");
-  const auto log = dir / ("skimap_viewer_quit_test_" + std::to_string(getpid()) + ".log");
+  const auto png = processTempFile("skimap_viewer_quit_test", ".png");
+  const auto log = processTempFile("skimap_viewer_quit_test", ".log");
   std::filesystem::remove(png);
   const std::string brokenCommand = " MsgFromApp_JumpTo '{\"command\"'";
   const auto [code, output] = runViewer("--headless --frames 60 --size 320x200 --screenshot " + png.string() +
@@ -203,14 +206,14 @@ TEST(ViewerProcessTest, HeadlessRunStopsWhenTheMapQuitsAndWritesTheLastFrameDraw
                                         " --message-at 6" + brokenCommand);
   EXPECT_EQ(code, skimap::kExitMapQuit) << output;
   EXPECT_NE(output.find(png.string()), std::string::npos) << output;
-  std::ifstream file(png, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(engine::decodePng(bytes).width, 320);
+  const std::string bytes = fileText(png);
+  EXPECT_EQ(engine::decodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).width, 320);
 
-  std::ifstream logFile(log);
-  const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  const std::string logText = fileText(log);
   EXPECT_NE(logText.find("Second issue, destroying map "), std::string::npos) << logText;
   EXPECT_NE(logText.find("the map quit at frame 6 of 60"), std::string::npos) << logText;
+  std::filesystem::remove(png);
+  std::filesystem::remove(log);
 }
 
 TEST(ViewerProcessTest, BadCommandLineExitsWithItsReason) {
