@@ -2,6 +2,7 @@
 // frame as a PNG and exits 0 (3 when the map quit first); a bad command line exits non-zero saying
 // what is wrong.
 #include "capi/Attribution.h"
+#include "apps/skimap/MapClock.h"
 #include "apps/skimap/Runs.h"
 #include "apps/skimap/ViewerOptions.h"
 #include "engine/io/ImageCodec.h"
@@ -158,6 +159,21 @@ TEST(AttributionTest, AnOverlongCreditIsCutAtACharacterWithAnEllipsis) {
   std::ofstream(data / "Editor" / "FakeDataSource" / "attribution.txt") << "\xC2\xA9 Somebody\n";
   EXPECT_EQ(skimap::Attribution::creditFor(data), "\xC2\xA9 Somebody");
   std::filesystem::remove_all(data);
+}
+
+// The bundled people were recorded at the area tool's --now; the map's clock starts there so
+// that their last-seen texts read as recorded.
+TEST(MapClockTest, StartsWhenTheDataWasRecordedUnlessToldAnotherTime) {
+  constexpr std::int64_t kRecorded = 1798000000000;
+  EXPECT_EQ(recordingTime(kData), kRecorded);
+  EXPECT_EQ(recordingTime(kData / "missing"), std::nullopt);
+  ViewerOptions headless = parseViewerOptions({"--headless", "--frames", "1", "--screenshot", "x.png"}, kData);
+  EXPECT_EQ(makeMapClock(headless)->utcMillis(), kRecorded);
+  const std::shared_ptr<engine::Clock> window = makeMapClock(parseViewerOptions({}, kData));
+  EXPECT_NEAR(static_cast<double>(window->utcMillis()), static_cast<double>(kRecorded), 5000.0);
+  headless = parseViewerOptions({"--headless", "--frames", "1", "--screenshot", "x.png", "--utc", "5000"}, kData);
+  EXPECT_EQ(makeMapClock(headless)->utcMillis(), 5000);
+  EXPECT_THROW(parseViewerOptions({"--utc", "soon"}, kData), CommandLineError);
 }
 
 TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
