@@ -1,12 +1,14 @@
 // The camera controller's flights: the end pose of a flight to a point, the north alignment,
 // and the flight task that eases the camera from its start pose to the end pose. When a flight
-// ends or is stopped, the label layer settles and re-sorts its labels.
+// ends or is stopped, the label layer settles and re-sorts its labels. A new flight also stops
+// the people component's flight to a person, so that two flights never fight over the camera.
 #include "camera/FlightPath.h"
 #include "camera/MyCameraController.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "labels/MarkerManager.h"
+#include "people/FriendAndMeUpdater.h"
 #include "terrain/CreateTerrain.h"
 
 #include <algorithm>
@@ -62,6 +64,9 @@ void MyCameraController::stopZoomToPoint() {
 }
 
 void MyCameraController::startFlight(const engine::Vec3& position, const engine::Quat& rotation) {
+  // The flight to a person is a task of its own; one flight moves the camera at a time.
+  if (const CreateTerrain* hub = CreateTerrain::Instance)
+    if (FriendAndMeUpdater* people = hub->friendAndMeUpdater.get()) people->stopZoomToFriend();
   const engine::Transform* camera = cameraTransform();
   if (!camera) return;
   flyingFromPoint = camera->position();

@@ -293,6 +293,7 @@ void FriendAndMeUpdater::flyToPoint(const engine::Vec3& exactPoint) {
   if (!hub || !camera) return;
   const engine::Vec3 H = hub->downHillPointFrom(exactPoint, kDownhillSearch);
   stopZoomToFriend();
+  MyCameraController::stopZoomToPoint();  // the camera controller's flight gives way to this one
   const engine::Transform& pose = camera->transform();
   flyingFromPoint = pose.position();
   flyingToPoint = standOffPosition(H + engine::Vec3{0, kFlyHeight, 0}, flyingFromPoint, kFlyDistance);

@@ -43,9 +43,6 @@ constexpr float kReloadDelay = 0.01f;
 // Pitch of the start view, degrees below the horizon.
 constexpr float kStartPitch = 30;
 
-// The rotation of a start or entry-point view with a compass bearing (yaw = bearing - 270).
-engine::Quat viewRotation(float bearing) { return engine::fromEuler(kStartPitch, bearing - 270, 0); }
-
 void setText(const engine::Ref<engine::SceneObject>& object, const std::string& text) {
   if (engine::SceneObject* o = object.get())
     if (auto* label = o->getComponent<engine::Text>()) label->setText(text);
@@ -230,6 +227,10 @@ std::optional<AreaRo> CreateTerrain::parseAreaText(const std::string& areaData) 
   }
 }
 
+engine::Quat CreateTerrain::StartViewRotation(float bearing) {
+  return engine::fromEuler(kStartPitch, bearing - 270, 0);  // a compass heading h is the yaw h - 90
+}
+
 CreateTerrain::StartViewChoice CreateTerrain::StartView() const {
   StartViewChoice view{area->cameraStartPosition.lat, area->cameraStartPosition.lon, area->cameraBearing};
   if (const EntryPointRo* entry = StartEntryPoint()) {
@@ -253,7 +254,7 @@ void CreateTerrain::applyStartView() {
   const StartViewChoice view = StartView();
   if (engine::SceneObject* camera = cameraGO.get()) {
     camera->transform().setPosition(GetMapVectorFromLatLon(view.lat, view.lon, startingCameraHeight));
-    camera->transform().setRotation(viewRotation(view.bearing));
+    camera->transform().setRotation(StartViewRotation(view.bearing));
   }
   if (engine::SceneObject* draggable = engine().findWithTag("Draggable"))
     if (auto* controller = draggable->getComponent<MyCameraController>())

@@ -230,6 +230,9 @@ class CreateTerrain : public engine::Component {
   /// start entry point when it has entry points; the boundary's centre when the position is
   /// (0, 0).
   StartViewChoice StartView() const;
+  /// The rotation of a start or entry-point view with a compass bearing: 30 degrees down,
+  /// yaw bearing - 270.
+  static engine::Quat StartViewRotation(float bearing);
   /// The start entry point of the area: the first with `main` after the first, else the first;
   /// null without entry points.
   const EntryPointRo* StartEntryPoint() const;

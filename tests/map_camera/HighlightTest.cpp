@@ -11,7 +11,7 @@
 #include "engine/resources/Material.h"
 #include "engine/resources/ResourceStore.h"
 #include "labels/MarkerManager.h"
-#include "tests/map_bridge/MapFixture.h"
+#include "tests/map_camera/MapWithLiftsFixture.h"
 
 #include <string>
 #include <vector>
@@ -222,46 +222,7 @@ TEST(HighlightWidth, IsTwiceASlopeLineAndKeepsAWidthOnAScreenWithoutDensity) {
 
 // ---- through the map scene -------------------------------------------------------------------
 
-class HighlightInTheMapTest : public MapTest {
- public:
-  static constexpr const char* kSlope = "slope-1";
-  static constexpr const char* kLift = "lift-e";  // served by the entry point "e"
-
-  static void SetUpTestSuite() { store_ = std::make_unique<engine::ResourceStore>(); }
-  static void TearDownTestSuite() { store_.reset(); }
-
-  HighlightInTheMapTest() {
-    MapSceneOptions options;
-    options.resources = store_.get();
-    loadMap(options);
-    AreaRo area = engine::parseRecord<AreaRo>(areaJson({TestEntryPoint{"e", true}}));
-    SlopeRo slope;
-    slope.id = kSlope;
-    slope.name = "Abfahrt";
-    slope.segments = {encodedPoints("47.40,10.85,47.38,10.87,47.36,10.89")};
-    area.slopes.push_back(slope);
-    LiftRo lift;
-    lift.id = kLift;
-    lift.name = "Sessellift Eck";
-    lift.liftType = "CHAIR";
-    lift.points = encodedPoints("47.35,10.82,47.42,10.90");
-    area.lifts.push_back(lift);
-    takeOver(engine::recordToJson(area));
-    step();
-  }
-  static std::string encodedPoints(std::string_view text) { return engine::base64Encode(engine::gzipCompress(text)); }
-  SlopeAndLiftManager& highlighting() const { return *hub().slopeAndLiftManager; }
-  MarkerManager& labels() const { return *hub().markerManager; }
-  void jumpTo(const std::string& command, const std::string& id) {
-    engine_.find("AppCommunication")->sendMessage("MsgFromApp_JumpTo",
-                                                  std::string(R"({"command":")" + command + R"(","data1":")" + id + R"("})"));
-  }
-
- private:
-  static inline std::unique_ptr<engine::ResourceStore> store_;
-};
-
-TEST_F(HighlightInTheMapTest, TheHostsJumpToSlopeAndTheNamedMessageReachTheHighlighting) {
+TEST_F(MapWithLiftsTest, TheHostsJumpToSlopeAndTheNamedMessageReachTheHighlighting) {
   ASSERT_EQ(highlighting().slopes.size(), 1u);
   jumpTo("jumpToSlope", kSlope);
   EXPECT_EQ(highlighting().lastHL, kSlope);
@@ -280,7 +241,7 @@ TEST_F(HighlightInTheMapTest, TheHostsJumpToSlopeAndTheNamedMessageReachTheHighl
   EXPECT_EQ(line->color().a, 1);
 }
 
-TEST_F(HighlightInTheMapTest, FromAnEntryPointTheLiftsNameShowsInTheHighlightPhasesAndItsPatchPulses) {
+TEST_F(MapWithLiftsTest, FromAnEntryPointTheLiftsNameShowsInTheHighlightPhasesAndItsPatchPulses) {
   engine::SceneObject* marker = hub().GetLiftLabelGoByID(kLift);
   ASSERT_NE(marker, nullptr);
   engine::SceneObject* name = MarkerManager::liftNameLabelOf(*marker);
@@ -310,7 +271,7 @@ TEST_F(HighlightInTheMapTest, FromAnEntryPointTheLiftsNameShowsInTheHighlightPha
   EXPECT_EQ(engine_.mainCamera()->transform().position(), cameraAt);
 }
 
-TEST_F(HighlightInTheMapTest, TheLabelsSettleWhenAFlightEndsOrIsStopped) {
+TEST_F(MapWithLiftsTest, TheLabelsSettleWhenAFlightEndsOrIsStopped) {
   step(5);
   ASSERT_EQ(labels().settleCam, 0);
   highlighting().zoomToLift(kLift);

@@ -177,6 +177,30 @@ TEST_F(FlightTest, FromNearbyTheCameraBacksOffToAHundredUnits) {
   EXPECT_NEAR(glm::distance(engine_.mainCamera()->transform().position(), raised), 100, 0.05f);
 }
 
+TEST_F(FlightTest, TheFlightToAFriendAndTheCameraControllersFlightsStopEachOther) {
+  startMap();
+  people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.39f, 10.86f}}));
+  step();
+  const engine::Transform& camera = engine_.mainCamera()->transform();
+  const engine::Vec3 elsewhere = hub().GetMapVectorFromLatLon(47.36f, 10.90f, 30);
+  const engine::Quat north{1, 0, 0, 0};
+
+  // A short camera flight during the flight to Anna ends where it was sent and stays there.
+  people().zoomToFriend("Anna");
+  step(10);
+  MyCameraController::Instance->FlyToCameraPoint(elsewhere, north, 0.2f);
+  stepSeconds(2);
+  EXPECT_LT(glm::distance(camera.position(), elsewhere), 1e-3f);
+
+  // A flight to Anna during a long camera flight takes over the camera and keeps it.
+  MyCameraController::Instance->FlyToCameraPoint(hub().GetMapCenterPoint(40), north, 5);
+  step(10);
+  people().zoomToFriend("Anna");
+  EXPECT_FALSE(MyCameraController::zoomCoroutine.running());
+  stepSeconds(5);
+  EXPECT_TRUE(looksAt(hub().GetWorldPosFromLatLon(47.39f, 10.86f, people().plateHeight)));
+}
+
 TEST_F(PeopleTest, JumpingToTheUserSelectsTheOwnPlate) {
   host_->myLocation = ownJson(47.39f, 10.86f);
   startMap();
