@@ -316,14 +316,7 @@ void CreateTerrain::ShowAllMapEntities() {
 void CreateTerrain::SetStoredLiftStates() {
   // The label layer shows lift states; a scene without it keeps them stored for later.
   if (!markerManager) return;
-  try {
-    SetLiftStates(AppCommunication::Get_StoredLiftStatesMsg());
-  } catch (const engine::JsonSyntaxError&) {
-    // Reported like every fault of the host's texts, but not kept: the restart that follows
-    // would otherwise meet the same text at the end of its load and quit the map.
-    AppCommunication::Empty_StoredLiftStatesMsg();
-    throw;
-  }
+  SetLiftStates(AppCommunication::Get_StoredLiftStatesMsg());
 }
 
 void CreateTerrain::CorrectCameraTilt() {

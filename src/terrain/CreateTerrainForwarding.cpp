@@ -6,7 +6,9 @@
 #include "records/AreaValueSets.h"
 #include "terrain/CreateTerrain.h"
 
+#include "bridge/AppCommunication.h"
 #include "bridge/AppCommunicationService.h"
+#include "engine/io/JsonRecord.h"
 #include "labels/MarkerManager.h"
 
 namespace skimap {
@@ -50,7 +52,15 @@ void CreateTerrain::SetCappingDistance() {
 }
 
 void CreateTerrain::SetLiftStates(const std::string& commandJson) {
-  if (markerManager && !IsLoadingInProgress()) markerManager->SetLiftStates(commandJson);
+  if (!markerManager || IsLoadingInProgress()) return;
+  try {
+    markerManager->SetLiftStates(commandJson);
+  } catch (const engine::JsonSyntaxError&) {
+    // Reported like every fault of the host's texts, but the stored text is not kept: the
+    // restart that follows would otherwise meet it at the end of its load and quit the map.
+    if (commandJson == AppCommunication::Get_StoredLiftStatesMsg()) AppCommunication::Empty_StoredLiftStatesMsg();
+    throw;
+  }
 }
 
 void CreateTerrain::LogIt(const std::string& logMessage) { appCommunication->log(logMessage); }

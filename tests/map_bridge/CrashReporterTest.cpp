@@ -2,7 +2,7 @@
 // host bridge and the stored lift states intact, the second quits. Other entries do nothing,
 // exceptions of other threads are handled on the main thread (also after a reload), a restart
 // due between frames comes before the next frame, and a failing report neither restarts nor
-// quits.
+// quits. Lift states pushed as a text that is not JSON are not met again after the restart.
 #include "MapFixture.h"
 
 #include <thread>
@@ -46,6 +46,18 @@ TEST_F(CrashReporterTest, TheFirstExceptionRestartsKeepingBridgeAndLiftStatesThe
   EXPECT_TRUE(engine_.quitRequested());
   step(1);
   EXPECT_EQ(engine_.sceneLoadCount(), 2);
+}
+
+TEST_F(CrashReporterTest, PushedLiftStatesThatAreNotJsonAreReportedOnceAndNotMetAgainAfterTheRestart) {
+  engine_.find("AppCommunication")->sendMessage("MsgFromApp_Lift_States", std::string("<html>busy</html>"));
+  ASSERT_EQ(host_->reportsOf("mapCrashed").size(), 1u);
+  EXPECT_EQ(AppCommunication::Get_StoredLiftStatesMsg(), "");
+  stepSeconds(1);  // the restarted map takes the area over and ends its load
+  EXPECT_EQ(engine_.sceneLoadCount(), 2);
+  EXPECT_TRUE(hub().firstInitDone);
+  EXPECT_FALSE(hub().IsLoadingInProgress());
+  EXPECT_EQ(host_->reportsOf("mapCrashed").size(), 1u);
+  EXPECT_FALSE(engine_.quitRequested());
 }
 
 TEST_F(CrashReporterTest, WarningsErrorsAndPlainLinesTriggerNothing) {
