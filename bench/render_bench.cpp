@@ -2,7 +2,7 @@
 // 600 frames of 1/60 s after the area has loaded, with the camera still or turning (a right
 // mouse drag of 2 pixels per frame). Reported per frame, median and worst: the map's own update
 // (the engine step without rendering), the render (with the GPU's work finished inside it),
-// and the whole frame.
+// the whole frame, and the CPU time of the whole process in the frame (every rasteriser thread).
 #include "apps/skimap/MapViewer.h"
 #include "engine/gl/HeadlessContext.h"
 #include "engine/gl/OffscreenTarget.h"
@@ -12,6 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
+#include <cstdlib>
+#include <ctime>
+#include <cstdlib>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -26,6 +30,14 @@ constexpr int kFrames = 600;
 bool mapShown() {
   const skimap::CreateTerrain* hub = skimap::CreateTerrain::Instance;
   return hub != nullptr && hub->readyForAction() && !hub->IsLoadingInProgress();
+}
+
+// CPU time of every thread of the process (the software rasteriser's included), which a
+// machine shared with other work inflates far less than the wall-clock time.
+double processCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
 }
 
 void report(benchmark::State& state, const char* name, std::vector<double> milliseconds) {
@@ -55,13 +67,15 @@ void mapFrames(benchmark::State& state) {
     viewer.input().mouseButton(engine::MouseButton::Right, true);
   }
 
-  std::vector<double> update, render, frame;
+  std::vector<double> update, render, frame, cpu;
   std::map<std::string, std::vector<double>> passes;
   for (auto _ : state) {
     for (int i = 0; i < kFrames; ++i) {
       if (turning) viewer.input().mouseMove(mouse += engine::Vec2{2, 0});
       const auto start = std::chrono::steady_clock::now();
+      const double cpuBefore = processCpuMilliseconds();
       viewer.stepFrame(1.0 / 60);
+      cpu.push_back(processCpuMilliseconds() - cpuBefore);
       const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       const double drawing = viewer.renderer().stats().cpuMilliseconds;
       frame.push_back(total);
@@ -73,6 +87,8 @@ void mapFrames(benchmark::State& state) {
   report(state, "update", update);
   report(state, "render", render);
   report(state, "frame", frame);
+  report(state, "cpu", cpu);
+  report(state, "cpu", cpu);
   for (auto& [pass, times] : passes) {
     std::sort(times.begin(), times.end());
     state.counters[pass + "_median_ms"] = times[times.size() / 2];

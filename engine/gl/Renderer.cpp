@@ -17,7 +17,11 @@ namespace engine::gl {
 
 Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options)
     : engine_(engine), target_(&target), options_(options) {
-  textures_.setMaxAnisotropy(isSoftwareRasterizer() ? 1.0f : options_.maxAnisotropy);
+  // Software rasterisers pay for every texel read: no anisotropic filtering (seconds per frame
+  // there) and one mipmap level per read.
+  const bool software = isSoftwareRasterizer();
+  textures_.setMaxAnisotropy(software ? 1.0f : options_.maxAnisotropy);
+  textures_.setBlendMipmaps(!software);
   passes_.push_back(std::make_unique<TerrainPass>(engine, textures_));
   passes_.push_back(std::make_unique<MeshPass>(engine, textures_));
   passes_.push_back(std::make_unique<LinePass>(engine, textures_));

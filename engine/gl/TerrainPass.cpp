@@ -9,6 +9,7 @@
 #include "engine/terrain/Terrain.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -40,6 +41,7 @@ in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vNormal;
 uniform sampler2D uSplat;
+uniform vec4 uChannel[LAYERS + 1];      // which splat channel carries layer i (a unit vector)
 uniform vec3 uTerrainSize;
 uniform sampler2D uColor[LAYERS + 1];   // one spare entry keeps the arrays legal for LAYERS 0
 uniform sampler2D uNormal[LAYERS + 1];
@@ -104,7 +106,9 @@ vec4 splatWeights(vec2 uv) {
 }
 
 void main() {
-  vec4 w = splatWeights(vec2(vLocal.z / uTerrainSize.z, vLocal.x / uTerrainSize.x));
+  vec4 splat = splatWeights(vec2(vLocal.z / uTerrainSize.z, vLocal.x / uTerrainSize.x));
+  vec4 w = vec4(0.0);
+  for (int i = 0; i < LAYERS; ++i) w[i] = dot(splat, uChannel[i]);
   float far = smoothstep(40.0, 220.0, distance(vWorld, uCameraPosition)) * 0.5;
   Ground layer[LAYERS + 1];
   vec4 detail = vec4(0.5);
@@ -228,6 +232,30 @@ void TerrainPass::uploadSplat(const TerrainData& data, GpuTerrain& gpu) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
   setLinearClampSampling();
+  gpu.texels = std::move(texels);
+}
+
+// The channels that the weights' filter reads a non-zero texel of anywhere on a chunk: the
+// texels under the chunk and two more on every side (the cubic B-spline's reach).
+void TerrainPass::findChunkChannels(const TerrainData& data, GpuTerrain& gpu) const {
+  const int n = data.alphamapResolution();
+  const Vec3 size = data.size();
+  gpu.chunkChannels.assign(gpu.chunks.size(), 0);
+  if (n <= 0 || gpu.texels.size() != std::size_t(n) * n * 4 || size.x <= 0 || size.z <= 0) return;
+  const auto texel = [n](float local, float extent) { return int(std::floor(local / extent * float(n))); };
+  for (std::size_t i = 0; i < gpu.chunks.size(); ++i) {
+    const Bounds& b = gpu.chunks[i].bounds;
+    const int c0 = std::max(texel(b.min().z, size.z) - 2, 0), c1 = std::min(texel(b.max().z, size.z) + 2, n - 1);
+    const int r0 = std::max(texel(b.min().x, size.x) - 2, 0), r1 = std::min(texel(b.max().x, size.x) + 2, n - 1);
+    std::uint8_t channels = 0;
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        const std::uint8_t* t = &gpu.texels[(std::size_t(r) * n + c) * 4];
+        for (int k = 0; k < 4; ++k)
+          if (t[k] != 0) channels = std::uint8_t(channels | (1 << k));
+      }
+    gpu.chunkChannels[i] = channels;
+  }
 }
 
 TerrainPass::GpuTerrain& TerrainPass::copyOf(const std::shared_ptr<TerrainData>& data, DrawCounters& counters) {
@@ -237,25 +265,32 @@ TerrainPass::GpuTerrain& TerrainPass::copyOf(const std::shared_ptr<TerrainData>&
   const TerrainVersions& versions = data->versions();
   if (gpu.heightsVersion != versions.heights) {
     uploadGeometry(*data, gpu);
+    gpu.chunkChannels.clear();
     gpu.heightsVersion = versions.heights;
     counters.bufferUploads += 2;
   }
   // The layer list decides which weights are drawn, so a change of either re-uploads the splat.
   const std::uint64_t splatVersion = versions.alphamap * 1000003ull + versions.layers;
+  bool channelsStale = gpu.chunkChannels.size() != gpu.chunks.size();
   if (gpu.splatVersion != splatVersion) {
     uploadSplat(*data, gpu);
     gpu.splatVersion = splatVersion;
     ++counters.bufferUploads;
+    channelsStale = true;
   }
+  if (channelsStale) findChunkChannels(*data, gpu);
   return gpu;
 }
 
-void TerrainPass::bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu) {
+void TerrainPass::bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu,
+                             std::uint8_t channels) {
   const auto& layers = data.splatLayers();
-  std::vector<Vec4> tiling(gpu.drawnLayers.size() + 1, Vec4{0});
+  std::vector<Vec4> tiling, channel;
   std::vector<GLint> colorUnits, normalUnits;
-  for (std::size_t i = 0; i < gpu.drawnLayers.size(); ++i) {
-    const SplatLayer& layer = layers[std::size_t(gpu.drawnLayers[i])];
+  for (std::size_t k = 0; k < gpu.drawnLayers.size(); ++k) {
+    if ((channels & (1u << k)) == 0) continue;
+    const std::size_t i = colorUnits.size();
+    const SplatLayer& layer = layers[std::size_t(gpu.drawnLayers[k])];
     const GLuint color = layer.texture ? textures_.get(*layer.texture) : textures_.solid(255, 255, 255, 255);
     const GLuint normal = layer.normalMap ? textures_.get(*layer.normalMap) : textures_.solid(128, 128, 255, 255);
     const auto colorUnit = GLint(1 + i), normalUnit = GLint(1 + kMaxLayers + i);
@@ -266,48 +301,66 @@ void TerrainPass::bindLayers(const ShaderProgram& program, const TerrainData& da
     colorUnits.push_back(colorUnit);
     normalUnits.push_back(normalUnit);
     const Vec2 tile = glm::max(layer.tileSize, Vec2{1e-3f});
-    tiling[i] = {1.0f / tile.x, 1.0f / tile.y, layer.tileOffset.x, layer.tileOffset.y};
+    tiling.push_back({1.0f / tile.x, 1.0f / tile.y, layer.tileOffset.x, layer.tileOffset.y});
+    Vec4 unit{0};
+    unit[int(k)] = 1;
+    channel.push_back(unit);
   }
   glActiveTexture(GL_TEXTURE0);
   if (colorUnits.empty()) return;
   glUniform1iv(program.location("uColor"), GLsizei(colorUnits.size()), colorUnits.data());
   glUniform1iv(program.location("uNormal"), GLsizei(normalUnits.size()), normalUnits.data());
   glUniform4fv(program.location("uTiling"), GLsizei(colorUnits.size()), &tiling[0].x);
+  glUniform4fv(program.location("uChannel"), GLsizei(channel.size()), &channel[0].x);
+}
+
+// Makes the program for a chunk's channels current, with every uniform and texture it reads.
+const ShaderProgram& TerrainPass::useProgram(std::uint8_t channels, const Terrain& terrain, const FrameView& view,
+                                             const GpuTerrain& gpu) {
+  const TerrainData& data = *terrain.terrainData();
+  const ShaderProgram& program = programFor(std::popcount(channels));
+  program.use();
+  program.set("uViewProjection", view.viewProjection);
+  program.set("uOrigin", terrain.position());
+  program.set("uTerrainSize", data.size());
+  setLightingUniforms(program, view);
+  const Material* material = terrain.materialTemplate;
+  const Color tint = material && material->hasColor(Material::kColor) ? material->color() : Color{};
+  program.set("uTint", tint.toVec4());
+  bindLayers(program, data, gpu, channels);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, gpu.splat.name());
+  program.set("uSplat", 0);
+  return program;
 }
 
 void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, DrawCounters& counters) {
   const std::shared_ptr<TerrainData>& data = terrain.terrainData();
   GpuTerrain& gpu = copyOf(data, counters);
   const Vec3 origin = terrain.position();
+  // Only the drawn layers' channels exist in the splat texture.
+  const auto drawnChannels = std::uint8_t((1u << gpu.drawnLayers.size()) - 1u);
 
   // The chunks in view, nearest first, each at the level its distance allows.
   visible_.clear();
-  for (const TerrainMesh::Chunk& chunk : gpu.chunks) {
+  for (std::size_t i = 0; i < gpu.chunks.size(); ++i) {
+    const TerrainMesh::Chunk& chunk = gpu.chunks[i];
     const Bounds world{chunk.bounds.center + origin, chunk.bounds.extents};
     if (!view.camera->isVisible(world)) continue;
     const Vec3 nearest = glm::clamp(view.cameraPosition, world.min(), world.max());
     const float distance = glm::distance(nearest, view.cameraPosition);
     const int level = TerrainMesh::levelFor(chunk, distance, kLevelTolerance);
-    visible_.push_back({&chunk.levels[std::size_t(level)], distance});
+    visible_.push_back({&chunk.levels[std::size_t(level)], distance, std::uint8_t(gpu.chunkChannels[i] & drawnChannels)});
   }
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
 
-  const ShaderProgram& program = programFor(int(gpu.drawnLayers.size()));
-  program.use();
-  program.set("uViewProjection", view.viewProjection);
-  program.set("uOrigin", origin);
-  program.set("uTerrainSize", data->size());
-  setLightingUniforms(program, view);
-  const Material* material = terrain.materialTemplate;
-  const Color tint = material && material->hasColor(Material::kColor) ? material->color() : Color{};
-  program.set("uTint", tint.toVec4());
-  bindLayers(program, *data, gpu);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, gpu.splat.name());
-  program.set("uSplat", 0);
-
   glBindVertexArray(gpu.vertexArray.name());
+  int current = -1;
   for (const Visible& chunk : visible_) {
+    if (chunk.channels != current) {
+      useProgram(chunk.channels, terrain, view, gpu);
+      current = chunk.channels;
+    }
     glDrawElements(GL_TRIANGLES, chunk.level->indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(chunk.level->firstIndex * sizeof(std::uint32_t)));
     ++counters.drawCalls;

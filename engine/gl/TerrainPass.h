@@ -6,8 +6,10 @@
 //
 // GPU copies per terrain data: the chunked vertices and indices, and the splat weights as an
 // RGBA texture. Only the layers that carry weight somewhere are drawn, up to four (the splat
-// texture's channels); the shader is compiled for that number, so unused layers cost nothing.
-// Each copy is rebuilt only when the data's version counter for it changes.
+// texture's channels); each chunk is drawn with a shader compiled for the number of layers
+// that carry weight near it (within the reach of the weights' cubic filter), so layers absent
+// from a chunk cost it nothing and the picture is the same as with every layer. Each copy is
+// rebuilt only when the data's version counter for it changes.
 #pragma once
 
 #include "engine/gl/Renderer.h"
@@ -55,17 +57,23 @@ class TerrainPass final : public RenderPass {
     GlTexture splat;
     std::vector<TerrainMesh::Chunk> chunks;
     std::vector<int> drawnLayers;  // layers with weight, in splat channel order
+    std::vector<std::uint8_t> texels;         // the splat texture as uploaded
+    std::vector<std::uint8_t> chunkChannels;  // per chunk: bit k set when channel k has weight near it
     bool warnedLayers = false;
   };
   struct Visible {
     const TerrainMesh::Level* level;
     float distance;
+    std::uint8_t channels;  // the chunk's splat channels with weight
   };
   GpuTerrain& copyOf(const std::shared_ptr<TerrainData>& data, DrawCounters& counters);
   void uploadGeometry(const TerrainData& data, GpuTerrain& gpu);
   void uploadSplat(const TerrainData& data, GpuTerrain& gpu);
   const ShaderProgram& programFor(int layers);
-  void bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu);
+  void findChunkChannels(const TerrainData& data, GpuTerrain& gpu) const;
+  const ShaderProgram& useProgram(std::uint8_t channels, const Terrain& terrain, const FrameView& view,
+                                  const GpuTerrain& gpu);
+  void bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu, std::uint8_t channels);
   void drawTerrain(const Terrain& terrain, const FrameView& view, DrawCounters& counters);
 
   const Engine& engine_;

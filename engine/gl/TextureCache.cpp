@@ -18,12 +18,13 @@ std::vector<std::uint8_t> premultiplied(const Texture& texture) {
   return out;
 }
 
-void setSampling(const Texture& texture, float anisotropy) {
+void setSampling(const Texture& texture, float anisotropy, bool blendMipmaps) {
   const GLint wrap = texture.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  const GLint mipmapped = blendMipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.mipmaps ? mipmapped : GL_LINEAR);
   // Ground textures are seen at grazing angles; anisotropic filtering keeps them sharp there.
   if (texture.mipmaps && anisotropy > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
@@ -64,7 +65,7 @@ void TextureCache::upload(const Texture& texture, Entry& entry) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     pixels.data());
   }
-  setSampling(texture, anisotropy_);
+  setSampling(texture, anisotropy_, blendMipmaps_);
   if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   entry.version = texture.version;
   entry.width = texture.width;

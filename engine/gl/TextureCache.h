@@ -45,6 +45,10 @@ class TextureCache {
   void clear();
   /// Sets the anisotropic filtering of mipmapped textures uploaded from now on (1: none).
   void setMaxAnisotropy(float anisotropy) { anisotropy_ = anisotropy; }
+  /// Whether mipmapped textures uploaded from now on blend the two nearest mipmap levels
+  /// (trilinear) or take the nearer one (half the texture reads; the difference in the
+  /// picture is a faint seam where the level changes, hidden by the ground's detail).
+  void setBlendMipmaps(bool blend) { blendMipmaps_ = blend; }
   /// Uploads done so far (new textures and changed ones).
   std::uint64_t uploads() const { return uploads_; }
   /// Number of textures held.
@@ -66,6 +70,7 @@ class TextureCache {
   std::int64_t frame_ = 0;
   std::uint64_t uploads_ = 0;
   float anisotropy_ = 1;
+  bool blendMipmaps_ = true;
 };
 
 }  // namespace engine::gl
