@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdlib>
-#include <ctime>
 #include <cstdlib>
 #include <chrono>
 #include <cstdint>
