@@ -12,11 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
-#include <cstdlib>
-#include <cstdlib>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <string>
