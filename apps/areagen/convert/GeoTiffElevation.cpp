@@ -181,16 +181,7 @@ double GeoTiffElevation::elevationAt(LatLon p) const {
   double x = 0, y = 0;
   if (!projection_->pixelOf(p, x, y)) return samples_.front();
   // From pixel positions to the window's sample grid, whose samples are the pixel centres.
-  const double u = std::clamp(x - 0.5 - windowX_, 0.0, double(columns_ - 1));
-  const double v = std::clamp(y - 0.5 - windowY_, 0.0, double(rows_ - 1));
-  const int c = std::min(static_cast<int>(u), columns_ - 2);
-  const int r = std::min(static_cast<int>(v), rows_ - 2);
-  const double fx = u - c;
-  const double fy = v - r;
-  const auto at = [&](int row, int col) { return double(samples_[std::size_t(row) * columns_ + col]); };
-  const double top = at(r, c) + (at(r, c + 1) - at(r, c)) * fx;
-  const double bottom = at(r + 1, c) + (at(r + 1, c + 1) - at(r + 1, c)) * fx;
-  return top + (bottom - top) * fy;
+  return bilinearSample(samples_, columns_, rows_, x - 0.5 - windowX_, y - 0.5 - windowY_);
 }
 
 }  // namespace skimap::areagen

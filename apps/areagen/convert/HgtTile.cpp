@@ -73,13 +73,17 @@ HgtTile::HgtTile(std::vector<std::int16_t> samples, int southLat, int westLon)
 
 double HgtTile::elevationAt(LatLon p) const {
   const double last = size_ - 1;
-  const double y = std::clamp((south_ + 1 - p.lat) * last, 0.0, last);
-  const double x = std::clamp((p.lon - west_) * last, 0.0, last);
-  const int r = std::min(static_cast<int>(y), size_ - 2);
-  const int c = std::min(static_cast<int>(x), size_ - 2);
-  const double fy = y - r;
+  return bilinearSample(samples_, size_, size_, (p.lon - west_) * last, (south_ + 1 - p.lat) * last);
+}
+
+double bilinearSample(std::span<const std::int16_t> samples, int columns, int rows, double x, double y) {
+  x = std::clamp(x, 0.0, double(columns - 1));
+  y = std::clamp(y, 0.0, double(rows - 1));
+  const int c = std::min(static_cast<int>(x), columns - 2);
+  const int r = std::min(static_cast<int>(y), rows - 2);
   const double fx = x - c;
-  const auto at = [&](int row, int col) { return double(samples_[std::size_t(row) * size_ + col]); };
+  const double fy = y - r;
+  const auto at = [&](int row, int col) { return double(samples[std::size_t(row) * columns + col]); };
   const double top = at(r, c) + (at(r, c + 1) - at(r, c)) * fx;
   const double bottom = at(r + 1, c) + (at(r + 1, c + 1) - at(r + 1, c)) * fx;
   return top + (bottom - top) * fy;

@@ -47,6 +47,11 @@ class HgtTile {
   std::size_t filledGaps_ = 0;
 };
 
+/// The value at (x, y) of a grid of `columns` x `rows` samples stored row by row, x along the
+/// columns and y along the rows in sample steps, bilinear between the four surrounding samples;
+/// positions off the grid take the nearest edge.
+double bilinearSample(std::span<const std::int16_t> samples, int columns, int rows, double x, double y);
+
 /// Fills missing samples of a square grid in place and returns how many there were; throws
 /// std::runtime_error when the grid holds no sample at all.
 std::size_t fillGaps(std::span<std::int16_t> samples, int size);
