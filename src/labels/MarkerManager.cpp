@@ -16,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "labels/VisibilityChecker.h"
+#include "records/AreaRo.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -103,13 +104,31 @@ bool MarkerManager::touchDownWork() {
 bool MarkerManager::touchUpWork() {
   if (!controllerEnabled() && !AR_MNG::ModeOn()) return false;
   UnHideAdditionalLabels();
+  CheckAndClusterPOIs();
   SortAndCheckLabels();
   return true;
+}
+
+// Keys of a device with a keyboard: 1, 2 and 3 fly to the area's first three points of
+// interest; 9 and 0 are taken. True when a key ends the frame step.
+bool MarkerManager::keyWork() {
+  const engine::Input* input = engine().system<engine::Input>();
+  if (!input) return false;
+  const engine::Key pointKeys[] = {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3};
+  for (std::size_t i = 0; i < std::size(pointKeys); ++i) {
+    if (!input->keyDown(pointKeys[i])) continue;
+    if (POIRo::all && POIRo::all->size() > i) {
+      zoomToPoi((*POIRo::all)[i].id);
+      return true;
+    }
+  }
+  return input->keyDown(engine::Key::Digit9) || input->keyDown(engine::Key::Digit0);
 }
 
 void MarkerManager::lateUpdate() {
   const engine::Camera* camera = engine().mainCamera();
   if (!camera) return;
+  if (keyWork()) return;
   const engine::Input* input = engine().system<engine::Input>();
   const bool wentDown = input && input->primaryWentDown();
   const bool wentUp = input && input->primaryWentUp();
@@ -147,6 +166,8 @@ void MarkerManager::placeAll(const engine::Camera& camera) {
   for (const auto* labels : {&labelsSettlementAreas, &labelsPeaks})
     for (const std::shared_ptr<Label>& label : *labels)
       if (engine::SceneObject* object = label->gameObject.get()) placeOnScreen(*object, label->position, camera);
+  UpdatePositionOfPOIs();
+  UpdatePositionOfPOIClusters();
 }
 
 void MarkerManager::placeSlopePlates(const engine::Camera& camera) {

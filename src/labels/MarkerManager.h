@@ -9,6 +9,7 @@
 //   MarkerManagerSorting.cpp   sorting and overlap resolution, hiding on touch
 //   MarkerManagerPlates.cpp    slope plates, lift markers, lift type icons, lift states
 //   MarkerManagerNames.cpp     settlement and peak name labels
+//   MarkerManagerPOIs.cpp      point-of-interest markers, their clusters and highlights
 //
 // The label sets (all, touch-hidden, lifts) are only ever added to within one scene, except the
 // lift set, which each lift build empties: every area change reloads the whole scene.
@@ -37,6 +38,9 @@ namespace skimap {
 
 class AppCommunication;
 class AppCommunicationService;
+class POICluster;
+class POILabel;
+struct POIRo;
 struct Label;
 struct Lift;
 struct MountainPeakRo;
@@ -82,6 +86,17 @@ class MarkerManager : public engine::Component, public MapListener {
   const engine::Sprite* trainIcon = nullptr;        ///< "TRAIN"
   const engine::Sprite* highGondolaIcon = nullptr;  ///< "HIGHGONDOLA"
   const engine::Sprite* materialIcon = nullptr;     ///< "MATERIAL"
+  const engine::Sprite* sprPOIHut = nullptr;          ///< "hut", "lodge"
+  const engine::Sprite* sprPOIToilet = nullptr;       ///< "toilet"
+  const engine::Sprite* sprPOIParking = nullptr;      ///< "parking"
+  const engine::Sprite* sprPOIOther = nullptr;        ///< every other type
+  const engine::Sprite* sprPOIMore = nullptr;         ///< "more"
+  const engine::Sprite* sprPOIBus = nullptr;          ///< "busstop"
+  const engine::Sprite* sprPOITrain = nullptr;        ///< "trainstop"
+  const engine::Sprite* sprPOIWebcam = nullptr;       ///< "webcam"
+  const engine::Sprite* sprPOIRental = nullptr;       ///< "rental"
+  const engine::Sprite* sprPOISchool = nullptr;       ///< "school"
+  const engine::Sprite* sprPOITicketoffice = nullptr; ///< "ticketoffice", "ticketshop"
 
   // ---- state ---------------------------------------------------------------------------
   std::shared_ptr<AppCommunicationService> appCommunication;  ///< the host bridge service
@@ -89,17 +104,22 @@ class MarkerManager : public engine::Component, public MapListener {
   std::vector<std::shared_ptr<Lift>> lifts;    ///< lifts of the current area
   std::vector<std::shared_ptr<Label>> labelsSettlementAreas;  ///< settlement labels placed
   std::vector<std::shared_ptr<Label>> labelsPeaks;            ///< peak labels placed
+  std::vector<std::shared_ptr<Label>> labelsPOIs;             ///< point-of-interest markers placed
+  std::vector<std::shared_ptr<Label>> labelsPOInames;         ///< point-of-interest name labels placed
   std::vector<engine::Ref<engine::SceneObject>> allPistePlates;  ///< every slope plate
   std::vector<engine::Ref<engine::SceneObject>> allLiftMarkers;  ///< every lift marker
   std::int32_t DistanceForCapping = 0;  ///< the host's capping distance, world units
   std::vector<CheckerRef> visibilityCheckers;                    ///< all set
   std::vector<CheckerRef> visibilityCheckersDisableOnMouseDown;  ///< touch-hidden set
   std::vector<CheckerRef> visibilityCheckersLifts;               ///< lift set
+  std::vector<engine::Ref<POICluster>> poiClusters;              ///< current cluster icons
+  std::vector<engine::Ref<POILabel>> visibilityCheckersPOIs;     ///< POI set
   std::unordered_map<std::string, engine::Ref<engine::SceneObject>> pisteEntityMap;  ///< segment id -> plate
   std::unordered_map<std::string, engine::Ref<engine::SceneObject>> liftEntityMap;   ///< lift id -> marker
   std::vector<std::string> LiftWithStates;  ///< lifts whose state indicator is on
   engine::Quat deg90Rotate = engine::angleAxis(90, {0, 0, 1});    ///< turns long-name plates
   engine::Quat deg180Rotate = engine::angleAxis(180, {0, 0, 1});  ///< keeps their text upright
+  std::string lastPoiHL;                   ///< id of the point last highlighted by zoomToPoi
   std::int32_t settleCam = kSettleFrames;  ///< settle counter
 
   // ---- capping -------------------------------------------------------------------------
@@ -133,6 +153,32 @@ class MarkerManager : public engine::Component, public MapListener {
   void addCityNamePlate(const std::vector<std::shared_ptr<SettlementArea>>& areas, float showThreshold);
   /// Peak name labels (the threshold has no effect).
   void addPeaksNamePlate(const std::vector<MountainPeakRo>& peaks, float showThreshold);
+
+  // ---- points of interest (MarkerManagerPOIs.cpp) --------------------------------------
+  /// Screen distance (pixels and depth) under which two visible markers cluster.
+  static constexpr float kClusterDistance = 60;
+  /// Camera distance at which a flight to a point of interest ends, world units.
+  static constexpr float kPoiFlightDistance = 100;
+  /// Point-of-interest markers and name labels (the threshold has no effect).
+  void addPOIs(std::vector<POIRo>& pois, float showThreshold);
+  /// The icon of a point-of-interest type.
+  const engine::Sprite* GetSpriteForPOIType(const std::string& type) const;
+  /// Rebuilds every cluster from the markers visible now.
+  void CheckAndClusterPOIs();
+  /// One cluster icon for the points (none when their centre projects to (0, 0, 0)).
+  void CreatePOICluster(const std::vector<const POIRo*>& pois);
+  /// Places every marker (and in augmented-reality mode every name label) at its anchor.
+  void UpdatePositionOfPOIs();
+  /// Places every cluster icon at its centre.
+  void UpdatePositionOfPOIClusters();
+  /// Sets every point-of-interest name label active or inactive.
+  void SwitchPoiNameLabelsOnOff(bool OnOff);
+  /// Flashes a point's marker and flies the camera to it; nothing for an unknown id.
+  void zoomToPoi(const std::string& poiId);
+  /// Stops the highlight of the point last given to zoomToPoi.
+  void StopLastPoiHL();
+  /// The first point of interest of the area with the id, or null.
+  POIRo* GetPOIRoByID(const std::string& poiId) const;
 
   // ---- sorting and touch (MarkerManagerSorting.cpp) ------------------------------------
   /// Sorts the name labels by distance, draws nearer ones above, hides overlapped ones; then
@@ -168,6 +214,7 @@ class MarkerManager : public engine::Component, public MapListener {
   bool controllerEnabled() const;
   bool touchDownWork();
   bool touchUpWork();
+  bool keyWork();
   void placeAll(const engine::Camera& camera);
   void placeSlopePlates(const engine::Camera& camera);
   void turnLongNamePlate(engine::SceneObject& plate, const Segment& segment, const engine::Camera& camera) const;

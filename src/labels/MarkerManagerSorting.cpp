@@ -2,6 +2,8 @@
 // hiding the name labels while a finger is on the map.
 #include "engine/core/SceneObject.h"
 #include "labels/MarkerManager.h"
+#include "labels/POICluster.h"
+#include "labels/POILabel.h"
 #include "labels/VisibilityChecker.h"
 #include "records/AreaRo.h"
 
@@ -87,6 +89,10 @@ void MarkerManager::SortAndCheckLabels() {
 void MarkerManager::HideAdditionalLabels() {
   for (const CheckerRef& checker : visibilityCheckersDisableOnMouseDown)
     if (VisibilityChecker* c = checker.get()) c->HideOnMouseDown();
+  for (const engine::Ref<POILabel>& marker : visibilityCheckersPOIs)
+    if (POILabel* m = marker.get()) m->Hide();
+  for (const engine::Ref<POICluster>& cluster : poiClusters)
+    if (POICluster* c = cluster.get()) c->Hide();
 }
 
 void MarkerManager::UnHideAdditionalLabels() {

@@ -145,8 +145,15 @@ struct POIRo {
   /// The point's label visibility component, attached by the label layer (not in the JSON).
   engine::Ref<VisibilityChecker> marker;
 
-  /// Types of every point of interest placed since start; filled, never emptied.
-  static inline std::set<std::string> loadedTypes;
+  /// Types of every point of interest placed since start, each once, in the order first
+  /// placed (the layer menu lists them so); filled, never emptied.
+  static inline std::vector<std::string> loadedTypes;
+  /// Adds a type to loadedTypes unless it is there already.
+  static void addLoadedType(const std::string& type) {
+    for (const std::string& known : loadedTypes)
+      if (known == type) return;
+    loadedTypes.push_back(type);
+  }
   /// The points of interest of the current area: the area's own array, shared with it, so
   /// links attached to an entry are seen through either.
   static inline std::shared_ptr<std::vector<POIRo>> all;

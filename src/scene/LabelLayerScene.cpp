@@ -7,7 +7,9 @@
 // The look: slope plates are badges in the rating colour with the short name in bold white;
 // long names run along the slope in the rating colour on a white ribbon; lift markers show the
 // type icon in white on a dark round badge with a white rim and the state dot at the upper
-// right; city and peak names sit on soft white plates, the peak's above a pointer at the summit.
+// right; points of interest show their dark type icon on a white badge with an orange ring, and
+// a cluster of them an orange badge with its count; city and peak names sit on soft white
+// plates, the peak's above a pointer at the summit.
 // The badges and plates carry a soft drop shadow baked into their sprites, so that they stand
 // off snow and forest alike.
 #include "scene/LabelLayerScene.h"
@@ -28,6 +30,8 @@
 #include "labels/MarkerManager.h"
 #include "labels/MountainLabel.h"
 #include "labels/PisteLabel.h"
+#include "labels/POICluster.h"
+#include "labels/POILabel.h"
 #include "terrain/CreateTerrain.h"
 #include "ui/Button_LiftLabel.h"
 
@@ -237,6 +241,64 @@ SceneObject& poiNameLabel(engine::Engine& engine, SceneObject* parent, const Lab
   return root;
 }
 
+// ---- points of interest ----------------------------------------------------------------
+
+constexpr Color kPoiRing = Color::fromBytes(226, 108, 34);   // warm orange: points, not lifts
+constexpr Color kFlash = Color::fromBytes(255, 214, 0);      // highlight of a flashing point
+constexpr int kClusterFont = 13;
+
+SceneObject& poiMarker(engine::Engine& engine, SceneObject* parent, const LabelSprites& sprites) {
+  SceneObject& root = labelRoot(engine, parent, "POI", {28, 28});
+  auto& marker = root.addComponent<POILabel>();
+  SceneObject& badge = element(root, "Badge", {36, 36});
+  image(badge, sprites.disc, kWhite);
+  fog(badge, "darkenWhite");
+  image(element(root, "Ring", {27, 27}, {0, 0.7f}), sprites.ring, kPoiRing);
+  SceneObject& icon = element(root, "Icon", {18, 18}, {0, 0.7f});
+  marker.imgIcon = image(icon, nullptr, kLabelInk);
+  auto& iconFog = icon.addComponent<FakeFogElement>();
+  iconFog.Type = "lighten";
+  iconFog.SetOwnColor(kLabelInk);
+  SceneObject& flash = element(root, "FlashOverlay", {34, 34}, {0, 0.7f});
+  marker.imgFlashOverlay = image(flash, sprites.ring, kFlash);
+  flash.setActive(false);
+  return root;
+}
+
+SceneObject& poiCluster(engine::Engine& engine, SceneObject* parent, const LabelSprites& sprites) {
+  SceneObject& root = labelRoot(engine, parent, "POICluster", {30, 30});
+  auto& cluster = root.addComponent<POICluster>();
+  SceneObject& normal = element(root, "ClusterPOI", {40, 40});
+  image(normal, sprites.disc, kPoiRing);
+  fog(normal, "lighten");
+  cluster.clusterPOI = normal;
+  SceneObject& flash = element(root, "ClusterFlashOverlay", {40, 40});
+  image(flash, sprites.disc, kFlash);
+  cluster.clusterFlashOverlay = flash;
+  flash.setActive(false);
+  SceneObject& count = element(root, "Count", {30, 30}, {0, 0.8f});
+  engine::Text& countText = text(count, kClusterFont, kWhite, true);
+  countText.setRichText(true);
+  return root;
+}
+
+void setPoiIcons(MarkerManager& labels, engine::ResourceStore* store) {
+  const auto icon = [store](const char* type) {
+    return store ? store->findSprite(std::string("icons/poi/") + type) : nullptr;
+  };
+  labels.sprPOIHut = icon("hut");
+  labels.sprPOIToilet = icon("toilet");
+  labels.sprPOIParking = icon("parking");
+  labels.sprPOIOther = icon("other");
+  labels.sprPOIMore = icon("more");
+  labels.sprPOIBus = icon("busstop");
+  labels.sprPOITrain = icon("trainstop");
+  labels.sprPOIWebcam = icon("webcam");
+  labels.sprPOIRental = icon("rental");
+  labels.sprPOISchool = icon("school");
+  labels.sprPOITicketoffice = icon("ticketoffice");
+}
+
 void setLiftIcons(MarkerManager& labels, engine::ResourceStore* store) {
   const auto icon = [store](const char* type) {
     return store ? store->findSprite(std::string("icons/lift/") + type) : nullptr;
@@ -264,6 +326,7 @@ void buildLabelLayer(engine::Engine& engine, CreateTerrain& hub, AppCommunicatio
   labels.comms = comms;
   labels.terrain = hub;
   setLiftIcons(labels, resources);
+  setPoiIcons(labels, resources);
 
   const LabelSprites sprites(resources);
   const auto templateOf = [sprites](auto build) {
@@ -280,6 +343,8 @@ void buildLabelLayer(engine::Engine& engine, CreateTerrain& hub, AppCommunicatio
   labels.cityNamePrefab = templateOf(cityLabel);
   labels.mountainNamePrefab = templateOf(mountainLabel);
   labels.poiNamePrefab = templateOf(poiNameLabel);
+  labels.POIPrefab = templateOf(poiMarker);
+  labels.POIClusterPrefab = templateOf(poiCluster);
   hub.markerManager = labels;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/math/Rotation.h"
+#include "labels/MarkerManager.h"
 #include "records/CommandRo.h"
 #include "terrain/CreateTerrain.h"
 
@@ -54,6 +55,7 @@ void CreateTerrain::DoCommandExecution(const std::optional<std::string>& command
   if (!isKnownCommand(command.command))
     engine::Log::warning("unknown command \"" + command.command + "\" ignored");
   // Every command ends the current highlights, also one that names nothing known.
+  if (markerManager) markerManager->StopLastPoiHL();
   SlopeAndLiftManager* highlighting = slopeAndLiftManager.get();
   if (highlighting) highlighting->StopLastHL();
   if (command.command == "pause") {
@@ -66,6 +68,8 @@ void CreateTerrain::DoCommandExecution(const std::optional<std::string>& command
     if (highlighting) highlighting->zoomToSlope(command.data1);
   } else if (command.command == "jumpToLift") {
     JumpToLift(command.data1);
+  } else if (command.command == "jumpToPoi") {
+    if (markerManager) markerManager->zoomToPoi(command.data1);
   } else if (command.command == "jumpToEntryPoint") {
     JumpToEntryPoint(command.data1);
   }

@@ -41,7 +41,9 @@ void CreateTerrain::createPeakLabels(std::vector<MountainPeakRo>& peaks) {
   if (markerManager) markerManager->addPeaksNamePlate(peaks, true);
 }
 
-void CreateTerrain::createPOIs(std::vector<POIRo>&) {}
+void CreateTerrain::createPOIs(std::vector<POIRo>& pois) {
+  if (markerManager) markerManager->addPOIs(pois, true);
+}
 
 engine::SceneObject* CreateTerrain::GetLiftLabelGoByID(const std::string& id) {
   return markerManager ? markerManager->GetLiftLabelGoByID(id) : nullptr;
