@@ -29,6 +29,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/UiServices.h"
 #include "labels/MarkerManager.h"
+#include "labels/POICluster.h"
 #include "records/AreaRo.h"
 #include "scene/MapScene.h"
 #include "terrain/CreateTerrain.h"
@@ -47,9 +48,11 @@ engine::EngineConfig phoneScreen() {
   return {.screenWidth = 1080, .screenHeight = 1920, .dpi = 420, .clock = std::make_shared<engine::ManualClock>()};
 }
 
-int addMap(engine::Engine& engine) {
+// The map scene on the test data source; without the bundled data the host has no area.
+int addMap(engine::Engine& engine, bool bundledArea) {
   engine::Log::setEchoToStderr(false);
-  skimap::FakeDataSource::applicationDataPath = std::filesystem::path(SKIMAP_SOURCE_DIR) / "data";
+  skimap::FakeDataSource::applicationDataPath =
+      bundledArea ? std::filesystem::path(SKIMAP_SOURCE_DIR) / "data" : std::filesystem::temp_directory_path() / "skimap-no-area";
   skimap::AppCommunication::useService(std::make_shared<skimap::FakeAppCommunicationServiceImpl>());
   engine::installUi(engine);
   skimap::MapSceneOptions options;
@@ -73,7 +76,7 @@ std::vector<Vec3> line(Vec3 from, Vec3 to) {
 class SyntheticLayer {
  public:
   SyntheticLayer() : engine_(phoneScreen()) {
-    engine_.loadScene(addMap(engine_));
+    engine_.loadScene(addMap(engine_, false));
     skimap::POIRo::all = std::make_shared<std::vector<skimap::POIRo>>();
     engine::SceneObject& ground = engine_.createObject("Ground");
     ground.setLayer(engine_.layers().define("LayerWithHeight"));
@@ -169,11 +172,45 @@ void labels_placement_frame(benchmark::State& state) {
 }
 BENCHMARK(labels_placement_frame)->Unit(benchmark::kMicrosecond);
 
+// Clustering 500 visible point-of-interest markers: their visibility tests, screen projections,
+// the greedy chains and the cluster icons, in one call as a touch-up makes it.
+void labels_cluster_500_pois(benchmark::State& state) {
+  SyntheticLayer layer;
+  auto pois = std::make_shared<std::vector<skimap::POIRo>>();
+  for (int i = 0; i < 500; ++i) {
+    skimap::POIRo poi;
+    poi.id = "p" + std::to_string(i);
+    poi.name = "Point " + std::to_string(i);
+    poi.type = i % 5 == 0 ? "toilet" : "hut";
+    // Narrowed to the portrait view's width, so that every marker is in view.
+    const Vec3 at = spread(i, 500);
+    poi.label = skimap::Label::make(poi.name, {at.x * 0.3f, 2, at.z});
+    pois->push_back(poi);
+  }
+  skimap::POIRo::all = pois;
+  layer.labels().addPOIs(*pois, true);
+  int alone = 0, clustered = 0, clusters = 0;
+  for (auto _ : state) {
+    layer.labels().CheckAndClusterPOIs();
+    state.PauseTiming();
+    alone = clustered = 0;
+    for (const skimap::POIRo& poi : *pois) alone += poi.marker && poi.marker->isVisible ? 1 : 0;
+    for (const auto& cluster : layer.labels().poiClusters) clustered += cluster->GetPoiCnt();
+    clusters = static_cast<int>(layer.labels().poiClusters.size());
+    layer.engine().step(1.0 / 60);  // the end of the frame destroys the last clusters
+    state.ResumeTiming();
+  }
+  state.counters["visible"] = alone + clustered;
+  state.counters["alone"] = alone;
+  state.counters["clusters"] = clusters;
+}
+BENCHMARK(labels_cluster_500_pois)->Unit(benchmark::kMicrosecond);
+
 // The bundled area's whole update per frame (input, tasks with the visibility tests, lines,
 // labels; no rendering), the camera flying a circle over the area.
 void labels_map_update_bundled(benchmark::State& state) {
   engine::Engine engine(phoneScreen());
-  engine.loadScene(addMap(engine));
+  engine.loadScene(addMap(engine, true));
   for (int i = 0; i < 30 && !(skimap::CreateTerrain::Instance && skimap::CreateTerrain::Instance->firstInitDone &&
                               !skimap::CreateTerrain::Instance->IsLoadingInProgress());
        ++i)

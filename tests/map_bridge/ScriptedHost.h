@@ -33,6 +33,7 @@ class ScriptedHost final : public AppCommunicationService {
   std::int32_t entryPointRadius = 30;                  ///< GetEntryPointHLRadius
   std::int32_t distanceForCapping = 300;               ///< GetDistanceForCapping
   bool disableLiftPlates = false;                      ///< GetDisableLiftPlates
+  bool disableAllPois = false;                         ///< GetDisableAllPois
   bool failCrashReports = false;                       ///< mapCrashed throws HostCallError
   std::optional<std::string> myLocation;               ///< GetMyLocationJson
   std::optional<std::string> friendsLocations;         ///< GetFriendsLocationJson
@@ -76,7 +77,7 @@ class ScriptedHost final : public AppCommunicationService {
   std::int32_t GetReplayAnimationDuration() override { return pull("GetReplayAnimationDuration", 6); }
   bool GetShowReplayButton() override { return pull("GetShowReplayButton", showReplayButton); }
   bool GetDisableLiftPlates() override { return pull("GetDisableLiftPlates", disableLiftPlates); }
-  bool GetDisableAllPois() override { return pull("GetDisableAllPois", false); }
+  bool GetDisableAllPois() override { return pull("GetDisableAllPois", disableAllPois); }
   std::int32_t GetCutoffDurationInMinutes() override { return pull("GetCutoffDurationInMinutes", cutoffMinutes); }
   std::optional<std::string> GetAndClearCommandJson() override {
     std::optional<std::string> next;

@@ -1,5 +1,5 @@
-// The bundled area's labels in the headless viewer: the start view and a close-up after a
-// wheel zoom, at 160 dpi (and by hand at 460 dpi). Slope plates, lift markers and name labels are on screen
+// The bundled area's labels and points of interest in the headless viewer: the start view and
+// a close-up after a wheel zoom, at 160 dpi (and by hand at 460 dpi). Slope plates, lift markers and name labels are on screen
 // where their anchors project and inside the picture; the frames are kept as
 // labels_bundled_*.png in the working directory for a look.
 #include "apps/skimap/MapViewer.h"
@@ -12,6 +12,8 @@
 #include "labels/CityLabel.h"
 #include "labels/MarkerManager.h"
 #include "labels/MountainLabel.h"
+#include "labels/POICluster.h"
+#include "labels/POILabel.h"
 #include "labels/VisibilityChecker.h"
 #include "terrain/CreateTerrain.h"
 
@@ -29,7 +31,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 400;
 
 struct Shown {
-  int plates = 0, lifts = 0, names = 0;
+  int plates = 0, lifts = 0, names = 0, pois = 0, clusters = 0;
 };
 
 class BundledAreaLabelsTest : public ::testing::TestWithParam<float> {
@@ -81,12 +83,16 @@ class BundledAreaLabelsTest : public ::testing::TestWithParam<float> {
           << checker->sceneObject().name() << " " << checker->name << " at " << at.x << ", " << at.y;
       if (dynamic_cast<const CityLabel*>(checker) || dynamic_cast<const MountainLabel*>(checker)) {
         ++shown.names;
+      } else if (dynamic_cast<const POILabel*>(checker)) {
+        ++shown.pois;
       } else if (checker->sceneObject().name().rfind("Lift", 0) == 0) {
         ++shown.lifts;
       } else {
         ++shown.plates;
       }
     }
+    for (const auto& cluster : labels.poiClusters)
+      if (cluster && cluster->sceneObject().activeInHierarchy()) ++shown.clusters;
     return shown;
   }
 
@@ -96,7 +102,7 @@ class BundledAreaLabelsTest : public ::testing::TestWithParam<float> {
   std::unique_ptr<MapViewer> viewer_;
 };
 
-TEST_P(BundledAreaLabelsTest, StartViewAndWheelCloseUpShowPlatesMarkersAndNames) {
+TEST_P(BundledAreaLabelsTest, StartViewAndWheelCloseUpShowPlatesMarkersNamesAndPoints) {
   for (int frame = 0; frame < 120 && !(CreateTerrain::Instance && CreateTerrain::Instance->firstInitDone &&
                                        !CreateTerrain::Instance->IsLoadingInProgress());
        ++frame)
@@ -106,6 +112,7 @@ TEST_P(BundledAreaLabelsTest, StartViewAndWheelCloseUpShowPlatesMarkersAndNames)
   const Shown start = shownLabels(true);
   EXPECT_GE(start.plates + start.lifts, 2);
   EXPECT_GE(start.names, 3);
+  EXPECT_GE(start.pois + start.clusters, 2) << "points of interest, alone or in clusters";
 
   // Wheel zoom towards the slopes below the centre, then let the labels settle.
   engine::Input& input = viewer_->input();
