@@ -268,6 +268,30 @@ TEST_F(PeopleTest, PollingStartsWithFocusAndStopsWithoutIt) {
   EXPECT_FALSE(stopped.ownLocation || stopped.friends || stopped.pictures || stopped.timings);
 }
 
+TEST_F(PeopleTest, AfterAFocusGainAFriendsNextPlacementJumps) {
+  startMap();
+  people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.39f, 10.86f}}));
+  step();
+  engine_.setFocus(false);
+  engine_.setFocus(true);
+  step(2);
+  deliverMessage("UpdateFriendsLocations", friendsJson({{"Anna", 47.392f, 10.862f}}));
+  FriendPlate* anna = friendPlate("Anna");
+  EXPECT_FALSE(anna->animationOn) << "the stored spot was forgotten";
+  const engine::Vec3 spot = hub().GetScreenPosFromLatLon(47.392f, 10.862f, people().plateHeight);
+  EXPECT_LT(glm::distance(anna->transform().position(), spot), 1e-3f);
+}
+
+TEST_F(PeopleTest, LastSeenTextsAgeEveryFifteenSeconds) {
+  host_->myLocation = ownJson(47.39f, 10.86f);
+  startMap();
+  people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.39f, 10.87f, std::to_string(now() - 5000)}}));
+  EXPECT_EQ(friendPlate("Anna")->friendLastSeen->text(), "Just now");
+  stepSeconds(16);  // one refresh at least, 21 s at the most
+  EXPECT_EQ(friendPlate("Anna")->friendLastSeen->text(), "15s ago");
+  EXPECT_NE(ownPlate()->friendLastSeen->text(), "Just now");
+}
+
 // ---- host messages -----------------------------------------------------------------------
 
 TEST_F(PeopleTest, DuringALoadOnlyTheUpdateMessagesTakePositions) {
