@@ -16,6 +16,7 @@
 #include "ar/AR_MNG.h"
 #include "people/FriendPlate.h"
 #include "people/FriendlyDuration.h"
+#include "replay/Replay.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -213,10 +214,9 @@ void FriendAndMeUpdater::ResetFriendsStoredLocation() {
 
 bool FriendAndMeUpdater::hasMainCamera() const { return engine().mainCamera() != nullptr; }
 
-// The trail replay (which pauses the location polls while it runs) and the friends menu
-// (whose buttons follow the people) join the map later; until then no replay runs and there
-// are no menu buttons to update.
-bool FriendAndMeUpdater::replayRunning() const { return false; }
+// A running trail replay pauses the location polls. The friends menu (whose buttons follow
+// the people) joins the map later; until then there are no menu buttons to update.
+bool FriendAndMeUpdater::replayRunning() const { return Replay::running(); }
 
 bool FriendAndMeUpdater::arModeOn() const { return AR_MNG::ModeOn(); }
 

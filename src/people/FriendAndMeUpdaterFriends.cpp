@@ -15,6 +15,7 @@
 #include "labels/MarkerManager.h"
 #include "labels/VisibilityChecker.h"
 #include "people/FriendPlate.h"
+#include "replay/Replay.h"
 
 #include <set>
 #include <stdexcept>
@@ -186,8 +187,8 @@ void FriendAndMeUpdater::UpdateFriendPointersPositions() {
   for (const FriendLocationRo& friendLocation : lastFriendLocationsRo->locations) {
     const auto found = friendNamesToPlates.find(friendLocation.name);
     engine::SceneObject* plate = found == friendNamesToPlates.end() ? nullptr : livePlate(found->second);
-    // The plate that a replay animates is moved by the replay (it joins with the replay).
-    if (!plate) continue;
+    // The plate that a replay animates is moved by the replay.
+    if (!plate || (Replay::Instance && Replay::Instance->IsGOanimating(plate))) continue;
     const auto cluster = clusterHolder.find(friendLocation.name);
     if (cluster == clusterHolder.end()) {
       MovePersonPointerToLocation(*plate, friendLocation.lat, friendLocation.lon, false);
@@ -208,6 +209,8 @@ void FriendAndMeUpdater::updateFriendAccuracy() {
   const CreateTerrain* hub = terrain.get();
   const FriendPlate* plate = plateOf(selectedFriendPlate);
   if (!hub || !plate || plate->isMyOwn || !lastFriendLocationsRo || !selectedFriendLocationRo) return;
+  // During a replay the ring follows the replayed trail points instead.
+  if (Replay::Instance && Replay::Instance->IsGOanimating(livePlate(selectedFriendPlate))) return;
   const FriendLocationRo& f = *selectedFriendLocationRo;
   const engine::Vec3 S = hub->GetScreenPosFromLatLon(f.lat, f.lon, plateHeight);
   const float r = CalculateAccuracyRadius(f.accuracy, S, f.lat, f.lon);
@@ -352,8 +355,7 @@ void FriendAndMeUpdater::StartReplay(const std::string& myName, engine::SceneObj
   if (!livePlate(selectedFriendPlate) || !lastFriendLocationsRo) return;
   const FriendLocationRo* listed = findFriend(lastFriendLocationsRo, myName);
   if (!listed || !go) return;
-  // Hand-over to the trail replay: the replay component on this object takes the friend's
-  // record and plate (TryToStartReplay(*listed, *go)) once it is part of the map.
+  if (Replay* replay = Replay::Instance) replay->TryToStartReplay(*listed, *go);
 }
 
 }  // namespace skimap

@@ -19,6 +19,7 @@
 #include "scene/LabelLayerScene.h"
 #include "scene/NavigationScene.h"
 #include "scene/PeopleScene.h"
+#include "scene/ReplayScene.h"
 #include "terrain/CreateTerrain.h"
 
 #include <utility>
@@ -106,6 +107,7 @@ void buildMapScene(engine::Engine& engine, const MapSceneOptions& options) {
   addBackControl(engine, comms, options.resources);
   buildLoadingScreen(engine, hub);
   buildPeopleScene(engine, hub, options.resources);
+  addReplay(engine, hub, options.resources);
   if (options.commandInjector) engine.createObject("CommandInjector").addComponent<CommandInjector>();
   if (options.extend) options.extend(engine, hub);
 }

@@ -111,13 +111,18 @@ void buildDrawer(engine::SceneObject& plate, FriendPlate& component, engine::Res
   component.replayButton = button;
 }
 
+// The small diamond whose lower tip marks the person's point.
+void diamondPointer(engine::SceneObject& plate, const engine::Color& colour) {
+  engine::SceneObject& pointer = element(plate, "Pointer", {12, 12}, {0, 8.5f});
+  pointer.transform().setLocalEulerAngles({0, 0, 45});
+  image(pointer, nullptr, colour);
+}
+
 void buildPicture(engine::SceneObject& plate, FriendPlate& component, engine::ResourceStore* resources,
                   const engine::Color& ringColour, std::shared_ptr<const engine::Texture> shown,
                   const engine::Sprite& shadow) {
   const engine::Sprite* disc = spriteOf(resources, "ui/disc");
-  engine::SceneObject& pointer = element(plate, "Pointer", {12, 12}, {0, 8.5f});
-  pointer.transform().setLocalEulerAngles({0, 0, 45});
-  image(pointer, nullptr, ringColour);
+  diamondPointer(plate, ringColour);
   image(element(plate, "Shadow", {kRingSide + 10, kRingSide + 10}, {1, kPictureY - 2}), &shadow, {1, 1, 1, 1});
 
   engine::SceneObject& ring = element(plate, "PictureRing", {kRingSide, kRingSide}, {0, kPictureY});
@@ -160,7 +165,25 @@ engine::SceneObject& buildPlate(engine::Engine& engine, engine::SceneObject* par
   return plate;
 }
 
+engine::SceneObject& buildGreyCopy(engine::Engine& engine, engine::SceneObject* parent,
+                                   engine::ResourceStore* resources) {
+  engine::SceneObject& copy = engine.createObject("GreyFriendPlate", parent);
+  copy.addComponent<engine::RectTransform>().setSize({0, 0});
+  engine::SceneObject& ring = element(copy, "PictureRing", {kRingSide, kRingSide}, {0, kPictureY});
+  image(ring, spriteOf(resources, "ui/disc"), {1, 1, 1, 0});
+  engine::SceneObject& photo = element(ring, "Picture", {kPictureSide, kPictureSide});
+  photo.addComponent<engine::RawImage>().setRaycastTarget(false);
+  diamondPointer(copy, {0.5f, 0.5f, 0.5f, 0});
+  return copy;
+}
+
 }  // namespace
+
+engine::Template greyPlateCopyTemplate(engine::ResourceStore* resources) {
+  return [resources](engine::Engine& engine, engine::SceneObject* parent) -> engine::SceneObject& {
+    return buildGreyCopy(engine, parent, resources);
+  };
+}
 
 engine::Template personPlateTemplate(const PersonPlateLook& look, engine::ResourceStore* resources,
                                      std::shared_ptr<const engine::Texture> picture) {

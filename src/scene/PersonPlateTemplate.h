@@ -38,4 +38,9 @@ struct PersonPlateLook {
 engine::Template personPlateTemplate(const PersonPlateLook& look, engine::ResourceStore* resources,
                                      std::shared_ptr<const engine::Texture> picture);
 
+/// The grey copy a trail replay leaves at the friend's current place: the plate's picture ring
+/// (first child) with the "Picture" on it, and the pointer (second child), at the plate's
+/// places; the replay fades and tints them.
+engine::Template greyPlateCopyTemplate(engine::ResourceStore* resources);
+
 }  // namespace skimap

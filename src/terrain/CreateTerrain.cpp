@@ -10,6 +10,7 @@
 #include "camera/SlopeAndLiftManager.h"
 #include "content/UpdateSlopesAndLiftsJob.h"
 #include "labels/MarkerManager.h"
+#include "replay/Replay.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -142,6 +143,7 @@ void CreateTerrain::handleFocus(bool focus, std::optional<std::string> areaData)
     liftSlopeChangeCoroutine.reset();
     areaChangeCoroutine.stop();
     areaChangeCoroutine.reset();
+    stopReplayAtOnce();
     return;
   }
   if (firstInitDone.load()) {
@@ -153,7 +155,14 @@ void CreateTerrain::handleFocus(bool focus, std::optional<std::string> areaData)
   lastAreaChangeCheck = 0;
   areaChangeCoroutine.stop();
   areaChangeCoroutine = startTask(PollForAreaOrCommandChange(), "PollForAreaOrCommandChange");
+  stopReplayAtOnce();
   appCommunication->inDebug();
+}
+
+// A focus change ends a running replay without its animations: the app may be gone from the
+// screen, or back after a while in which nothing of the replay was seen.
+void CreateTerrain::stopReplayAtOnce() {
+  if (Replay* replay = Replay::Instance) replay->FastStopReplay();
 }
 
 void CreateTerrain::takeOverFirstArea(const std::optional<std::string>& areaData) {

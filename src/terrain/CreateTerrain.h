@@ -311,6 +311,7 @@ class CreateTerrain : public engine::Component {
 
  private:
   void handleFocus(bool focus, std::optional<std::string> areaData);
+  void stopReplayAtOnce();
   void loadTerrainTextures();
   engine::Task PollForAreaOrCommandChange();
   engine::Task RunContentBuildAtEndOfFrame();
