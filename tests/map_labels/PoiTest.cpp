@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "labels/POICluster.h"
+#include "engine/input/Input.h"
+#include "labels/MountainLabel.h"
 #include "labels/POILabel.h"
 
 #include <algorithm>
@@ -220,6 +222,45 @@ TEST_F(PoiTest, JumpToAPointFlashesItsMarkerUntilTheNextCommand) {
   EXPECT_FALSE(marker(0).imgFlashOverlay->sceneObject().activeSelf());
   labels().zoomToPoi("unknown");
   EXPECT_EQ(labels().lastPoiHL, "A");
+}
+
+}  // namespace
+}  // namespace skimap::testing
+
+namespace skimap::testing {
+namespace {
+
+class PoiKeysTest : public LabelTest {};
+
+TEST_F(PoiKeysTest, Keys1To3FlyToTheFirstPointsAndNameLabelsFollowTheArView) {
+  POIRo first, second;
+  first.id = "first", first.name = "Hut", first.type = "hut";
+  first.label = Label::make("Hut", {20, 1, 150});
+  first.nameLabel = Label::make("Hut", {20, 1, 150});
+  second = first;
+  second.id = "second";
+  second.label = Label::make("Hut", {-20, 1, 150});
+  second.nameLabel = Label::make("Hut", {-20, 1, 150});
+  POIRo::all = std::make_shared<std::vector<POIRo>>(std::vector<POIRo>{first, second});
+  labels().addPOIs(*POIRo::all, true);
+  engine::Input& input = *engine_.system<engine::Input>();
+  input.key(engine::Key::Digit3, true);  // the area has two points: nothing
+  step();
+  input.key(engine::Key::Digit3, false);
+  EXPECT_EQ(labels().lastPoiHL, "");
+  input.key(engine::Key::Digit2, true);
+  step();
+  input.key(engine::Key::Digit2, false);
+  EXPECT_EQ(labels().lastPoiHL, "second");
+
+  engine::SceneObject& name = *(*POIRo::all)[0].nameLabel->gameObject;
+  auto& label = *name.getComponent<PoiNameLabel>();
+  label.DoVisibilityCheck();
+  EXPECT_FALSE(label.isVisible) << "no name labels outside the augmented-reality view";
+  labels().SwitchPoiNameLabelsOnOff(true);
+  EXPECT_TRUE(name.activeSelf());
+  labels().SwitchPoiNameLabelsOnOff(false);
+  EXPECT_FALSE(name.activeSelf());
 }
 
 }  // namespace
