@@ -282,10 +282,13 @@ SceneObject& poiCluster(engine::Engine& engine, SceneObject* parent, const Label
   return root;
 }
 
+// The sprite of a built-in icon "icons/<folder>/<name>", or null without resources.
+const engine::Sprite* iconSprite(engine::ResourceStore* store, const char* folder, const char* name) {
+  return store ? store->findSprite(std::string("icons/") + folder + "/" + name) : nullptr;
+}
+
 void setPoiIcons(MarkerManager& labels, engine::ResourceStore* store) {
-  const auto icon = [store](const char* type) {
-    return store ? store->findSprite(std::string("icons/poi/") + type) : nullptr;
-  };
+  const auto icon = [store](const char* type) { return iconSprite(store, "poi", type); };
   labels.sprPOIHut = icon("hut");
   labels.sprPOIToilet = icon("toilet");
   labels.sprPOIParking = icon("parking");
@@ -300,9 +303,7 @@ void setPoiIcons(MarkerManager& labels, engine::ResourceStore* store) {
 }
 
 void setLiftIcons(MarkerManager& labels, engine::ResourceStore* store) {
-  const auto icon = [store](const char* type) {
-    return store ? store->findSprite(std::string("icons/lift/") + type) : nullptr;
-  };
+  const auto icon = [store](const char* type) { return iconSprite(store, "lift", type); };
   labels.dragLiftIcon = icon("DRAG");
   labels.chairLiftIcon = icon("CHAIR");
   labels.gondolaIcon = icon("GONDOLA");
