@@ -96,6 +96,43 @@ void mapFrames(benchmark::State& state) {
 }
 BENCHMARK(mapFrames)->ArgsProduct({{1, 4}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// From nothing to the first picture of the bundled area (1280 x 800, one sample), as a viewer
+// process goes after its start: the GL context, the viewer (engine, UI, renderer with its
+// shaders, the map scene), the frames until the area is taken over and built, and the first
+// frame that shows it. Each stage in milliseconds; "first_picture_ms" is their sum.
+void firstPicture(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto since = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  double contextMs = 0, viewerMs = 0, loadMs = 0, shownMs = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    engine::gl::HeadlessContext context;
+    engine::gl::OffscreenTarget target(1280, 800, 1);
+    contextMs = since(start);
+    start = Clock::now();
+    skimap::ViewerOptions options;
+    options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
+    options.headless = true;
+    skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
+    viewerMs = since(start);
+    start = Clock::now();
+    for (int frame = 0; frame < kFrames && !mapShown(); ++frame) viewer.stepFrame(1.0 / 60);
+    loadMs = since(start);
+    start = Clock::now();
+    viewer.stepFrame(1.0 / 60);
+    (void)target.readPixels();
+    shownMs = since(start);
+  }
+  state.counters["context_ms"] = contextMs;
+  state.counters["viewer_ms"] = viewerMs;
+  state.counters["load_frames_ms"] = loadMs;
+  state.counters["first_shown_frame_ms"] = shownMs;
+  state.counters["first_picture_ms"] = contextMs + viewerMs + loadMs + shownMs;
+}
+BENCHMARK(firstPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A full frame of line work while the camera turns over the bundled area (1280 x 800, one
 // sample): every one of the area's lines is kept at its pixel width for the moving camera (where
 // the hub redraws lines for a moving camera, its limit on that is lifted, so none is left stale). Reported per frame, median:
