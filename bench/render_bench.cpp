@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,21 +42,31 @@ void report(benchmark::State& state, const char* name, std::vector<double> milli
   state.counters[std::string(name) + "_worst_ms"] = milliseconds.back();
 }
 
+// The headless viewer on the bundled data.
+skimap::ViewerOptions bundledAreaOptions() {
+  skimap::ViewerOptions options;
+  options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
+  options.headless = true;
+  return options;
+}
+
+// Steps the viewer (finishing the GPU's work in every frame) until the map shows the bundled
+// area; false, with the benchmark skipped, when it does not.
+bool showBundledArea(skimap::MapViewer& viewer, benchmark::State& state) {
+  viewer.renderer().options().waitForGpu = true;
+  for (int frame = 0; frame < kFrames && !mapShown(); ++frame) viewer.stepFrame(1.0 / 60);
+  if (!mapShown()) state.SkipWithError("the bundled area did not load");
+  return mapShown();
+}
+
 void mapFrames(benchmark::State& state) {
   const int samples = int(state.range(0));
   const bool turning = state.range(1) != 0;
   engine::gl::HeadlessContext context;
   engine::gl::OffscreenTarget target(1280, 800, samples);
-  skimap::ViewerOptions options;
-  options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
-  options.headless = true;
+  const skimap::ViewerOptions options = bundledAreaOptions();
   skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
-  viewer.renderer().options().waitForGpu = true;
-  for (int frame = 0; frame < kFrames && !mapShown(); ++frame) viewer.stepFrame(1.0 / 60);
-  if (!mapShown()) {
-    state.SkipWithError("the bundled area did not load");
-    return;
-  }
+  if (!showBundledArea(viewer, state)) return;
   engine::Vec2 mouse{640, 400};
   if (turning) {
     viewer.input().mouseMove(mouse);
@@ -112,9 +121,7 @@ void firstPicture(benchmark::State& state) {
     engine::gl::OffscreenTarget target(1280, 800, 1);
     contextMs = since(start);
     start = Clock::now();
-    skimap::ViewerOptions options;
-    options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
-    options.headless = true;
+    const skimap::ViewerOptions options = bundledAreaOptions();
     skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
     viewerMs = since(start);
     start = Clock::now();
@@ -134,24 +141,15 @@ void firstPicture(benchmark::State& state) {
 BENCHMARK(firstPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A full frame of line work while the camera turns over the bundled area (1280 x 800, one
-// sample): every one of the area's lines is kept at its pixel width for the moving camera (where
-// the hub redraws lines for a moving camera, its limit on that is lifted, so none is left stale). Reported per frame, median:
-// the engine step without rendering (the CPU's line work), the line pass, the whole frame.
+// sample), every line at its pixel width for the moving camera. Reported per frame, median: the
+// engine step without rendering (the CPU's line work), the line pass, the whole frame.
 void lineFramesTurning(benchmark::State& state) {
   constexpr int kTurningFrames = 120;
   engine::gl::HeadlessContext context;
   engine::gl::OffscreenTarget target(1280, 800, 1);
-  skimap::ViewerOptions options;
-  options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
-  options.headless = true;
+  const skimap::ViewerOptions options = bundledAreaOptions();
   skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
-  viewer.renderer().options().waitForGpu = true;
-  for (int frame = 0; frame < kFrames && !mapShown(); ++frame) viewer.stepFrame(1.0 / 60);
-  if (!mapShown()) {
-    state.SkipWithError("the bundled area did not load");
-    return;
-  }
-  skimap::CreateTerrain::Instance->fastDrawLinesIfGreaterThan = std::numeric_limits<std::int32_t>::max();
+  if (!showBundledArea(viewer, state)) return;
   engine::Vec2 mouse{640, 400};
   viewer.input().mouseMove(mouse);
   viewer.input().mouseButton(engine::MouseButton::Right, true);
