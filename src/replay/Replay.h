@@ -68,7 +68,7 @@ class Replay : public engine::Component {
   // ---- tuning --------------------------------------------------------------------------
   float AnimDuration = 6000;      ///< milliseconds of the forward walk; the host's value at creation
   float grayTransparency = 0.5f;  ///< alpha of the grey copy when fully shown
-  float trailWidth = 4;           ///< width of the drawn trail, pixels
+  float trailWidth = 4;           ///< width of the drawn trail, pixels at 160 dots per inch
   float trailHeight = 0.15f;      ///< height of the drawn trail above the terrain, world units
 
   // ---- state ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // friend's ring colour, following the ground between them, removed when the replay ends.
 #include "replay/Replay.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/lines/Line.h"
 #include "people/FriendPlate.h"
@@ -56,7 +57,8 @@ void Replay::drawTrail() {
   line.kind = engine::LineKind::Continuous;
   line.joins = engine::LineJoins::Fill;
   line.texture = hub->lineTexture;
-  line.setWidth(trailWidth);
+  // The width is given for a screen of 160 dots per inch; denser screens get a wider line.
+  line.setWidth(trailWidth * std::max(1.0f, engine().screen().dpi / 160.0f));
   const FriendPlate* plate = plateObj.get();
   line.setColor(plate ? plate->ringColor : engine::Color{0.13f, 0.46f, 0.84f, 1});
   line.draw3D();
