@@ -5,6 +5,7 @@
 #include "ar/AR_MNG.h"
 #include "camera/CameraMoves.h"
 #include "camera/Compass.h"
+#include "camera/LineVisibilityChecker.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -252,6 +253,7 @@ void MyCameraController::UpdateView() {
   if (CreateTerrain* hub = CreateTerrain::Instance) {
     if (MarkerManager* labels = hub->markerManager.get()) labels->UpdateAllVisibilityCheckers();
     if (FriendAndMeUpdater* people = hub->friendAndMeUpdater.get()) people->UpdateAllVisibilityCheckers();
+    if (LineVisibilityChecker* lines = hub->lineVisibilityChecker.get()) lines->cameraDidMoveSinceLastUpdate = true;
   }
   if (Compass* compass = Compass::Instance) compass->UpdateCompass();
 }

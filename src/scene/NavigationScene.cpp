@@ -2,6 +2,7 @@
 #include "scene/NavigationScene.h"
 
 #include "camera/Compass.h"
+#include "camera/LineVisibilityChecker.h"
 #include "camera/MyCameraController.h"
 #include "camera/SlopeAndLiftManager.h"
 #include "engine/core/SceneObject.h"
@@ -51,10 +52,18 @@ void addCompass(engine::SceneObject& canvas, engine::ResourceStore* resources) {
   }
 }
 
+/// The per-line visibility check sits on the hub's object and fills the hub's redraw list.
+void addLineVisibilityChecker(CreateTerrain& hub) {
+  auto& checker = hub.sceneObject().addComponent<LineVisibilityChecker>();
+  checker.SetLinesNeedingRedraw(&hub.allLinesNeedingRedraw);
+  hub.lineVisibilityChecker = checker;
+}
+
 }  // namespace
 
 void addNavigation(engine::Engine& engine, CreateTerrain& hub, engine::ResourceStore* resources) {
   if (SlopeAndLiftManager* highlighting = hub.slopeAndLiftManager.get()) highlighting->terrain = hub;
+  addLineVisibilityChecker(hub);
   addCompass(addControlsCanvas(engine), resources);
 }
 

@@ -1,4 +1,5 @@
-// The navigation part of the map scene: the highlighting component's reference to the hub, and
+// The navigation part of the map scene: the highlighting component's reference to the hub, the
+// per-line visibility check on the hub's object, and
 // the compass control in the upper right corner of its own canvas over the map, wired to the
 // main camera (whose heading it shows) and the camera controller (which it turns north).
 //

@@ -6,6 +6,7 @@
 
 #include "bridge/AppCommunication.h"
 #include "bridge/LocalizedStringProvider.h"
+#include "camera/LineVisibilityChecker.h"
 #include "camera/MyCameraController.h"
 #include "camera/SlopeAndLiftManager.h"
 #include "content/UpdateSlopesAndLiftsJob.h"
@@ -79,6 +80,8 @@ void CreateTerrain::awake() {
   if (!comms) throw std::logic_error("CreateTerrain needs its AppCommunication (comms)");
   appCommunication = comms->getAppCommunicationService();
   heightLayerMask = 1u << engine().layers().define("LayerWithHeight");
+  if (!lineVisibilityChecker) lineVisibilityChecker = sceneObject().getComponent<LineVisibilityChecker>();
+  if (LineVisibilityChecker* checker = lineVisibilityChecker.get()) checker->SetLinesNeedingRedraw(&allLinesNeedingRedraw);
 }
 
 void CreateTerrain::onDestroy() {
@@ -302,6 +305,7 @@ void CreateTerrain::CheckForSlopeOrLiftUpdate() {
 
 void CreateTerrain::LoadingStarted() {
   loadingInProgress.store(true);
+  if (LineVisibilityChecker* checker = lineVisibilityChecker.get()) checker->StopChecking();
   setTerrainEnabled(false);
   destroyAllLines();
   setActive(loadingTextBG, true);
@@ -310,6 +314,7 @@ void CreateTerrain::LoadingStarted() {
 }
 
 void CreateTerrain::loadingJobFinished() {
+  if (LineVisibilityChecker* checker = lineVisibilityChecker.get()) checker->SetLines(allLines);
   ShowAllMapEntities();
   SetStoredLiftStates();
   CorrectCameraTilt();

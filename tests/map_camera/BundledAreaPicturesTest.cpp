@@ -168,3 +168,70 @@ TEST_F(BundledAreaPicturesTest, PanRotationAndPinchMoveThePictureWithThePointer)
 
 }  // namespace
 }  // namespace skimap::testing
+
+namespace skimap::testing {
+namespace {
+
+// Largest grey difference between two frames within one pixel of a point.
+double nearDifference(const FramePixels& a, const FramePixels& b, Vec2 at) {
+  double best = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) best = std::max(best, patchDifference(a, at + Vec2(dx, dy), b, at + Vec2(dx, dy), 0));
+  return best;
+}
+
+TEST_F(BundledAreaPicturesTest, ALineHiddenWhileLookingAwayIsDrawnWhereItLiesAfterAPan) {
+  for (int frame = 0; frame < 120 && !(CreateTerrain::Instance && CreateTerrain::Instance->firstInitDone &&
+                                       !CreateTerrain::Instance->IsLoadingInProgress());
+       ++frame)
+    step();
+  ASSERT_NE(CreateTerrain::Instance, nullptr);
+  if (engine::SceneObject* labels = viewer->engine().find("LabelCanvas")) labels->setActive(false);
+  step(5);
+  engine::Transform& eye = camera().transform();
+  const Vec3 startPosition = eye.position();
+  const engine::Quat startRotation = eye.rotation();
+  // After the pan the camera stands 40 units to the right: a line that was well inside the
+  // start view is still in view, at another place on the screen.
+  const Vec3 panned = startPosition + eye.right() * 40.0f;
+  const auto insideAfterPan = [&](const engine::Line& line) {
+    eye.setPosition(panned);
+    for (int i = 0; i < line.pointCount(); ++i) {
+      const Vec3 p = camera().worldToScreenPoint(line.worldPoint(i));
+      if (p.z <= 0 || p.x < 40 || p.y < 40 || p.x > kWidth - 40 || p.y > kHeight - 40) return false;
+    }
+    return line.pointCount() >= 2;
+  };
+  engine::Line* line = nullptr;
+  for (const auto& candidate : CreateTerrain::Instance->allLines)
+    if (candidate && insideAfterPan(*candidate)) {
+      line = candidate.get();
+      break;
+    }
+  eye.setPosition(startPosition);
+  ASSERT_NE(line, nullptr) << "no line lies inside the view after the pan";
+
+  // Looking up and away, the line leaves the view: the sweep after the move hides it.
+  eye.setEulerAngles({-60, eye.eulerAngles().y + 180, 0});
+  step(4);
+  EXPECT_FALSE(line->active());
+
+  // The pan: back to the start heading, 40 units aside; once the camera rests the line shows again.
+  eye.setRotation(startRotation);
+  eye.setPosition(panned);
+  step(8);
+  ASSERT_TRUE(line->active());
+  const FramePixels withLine = stepAndKeep("line_after_pan");
+  line->setActive(false);
+  const FramePixels withoutLine = stepAndKeep("line_hidden");
+  line->setActive(true);
+  int drawn = 0;
+  for (int i = 0; i < line->pointCount(); ++i) {
+    const Vec3 p = camera().worldToScreenPoint(line->worldPoint(i));
+    if (nearDifference(withLine, withoutLine, Vec2(p.x, p.y)) > 20) ++drawn;
+  }
+  EXPECT_GE(drawn, line->pointCount() / 2) << "of " << line->pointCount() << " points";
+}
+
+}  // namespace
+}  // namespace skimap::testing
