@@ -5,6 +5,7 @@
 // the drawn terrain are checked to agree. The frames are kept as camera_*.png in the working
 // directory for a look.
 #include "apps/skimap/MapViewer.h"
+#include "camera/LineVisibilityChecker.h"
 #include "camera/MyCameraController.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
@@ -117,7 +118,9 @@ TEST_F(BundledAreaPicturesTest, PanRotationAndPinchMoveThePictureWithThePointer)
   // The test follows the ground; plates and labels that move with the view would only blur it.
   if (engine::SceneObject* labels = viewer->engine().find("LabelCanvas")) labels->setActive(false);
   // So would lines: they keep their pixel width while the ground grows under a pinch, and a
-  // patch with a road in it would not be found again by its pixels.
+  // patch with a road in it would not be found again by its pixels. The line visibility check
+  // would show them again once the camera rests.
+  CreateTerrain::Instance->lineVisibilityChecker->StopChecking();
   for (const auto& line : CreateTerrain::Instance->allLines)
     if (line) line->setActive(false);
   step(5);
@@ -199,6 +202,10 @@ TEST_F(BundledAreaPicturesTest, ALineHiddenWhileLookingAwayIsDrawnWhereItLiesAft
     for (int i = 0; i < line.pointCount(); ++i) {
       const Vec3 p = camera().worldToScreenPoint(line.worldPoint(i));
       if (p.z <= 0 || p.x < 40 || p.y < 40 || p.x > kWidth - 40 || p.y > kHeight - 40) return false;
+      // Not behind a ridge: the ground seen there is the line's own.
+      const auto ground = viewer->engine().physics().raycast(camera().screenPointToRay(Vec2(p.x, p.y)), 20000,
+                                                             MyCameraController::Instance->heightLayerMask);
+      if (!ground || glm::distance(ground->point, line.worldPoint(i)) > 3) return false;
     }
     return line.pointCount() >= 2;
   };
@@ -222,6 +229,7 @@ TEST_F(BundledAreaPicturesTest, ALineHiddenWhileLookingAwayIsDrawnWhereItLiesAft
   step(8);
   ASSERT_TRUE(line->active());
   const FramePixels withLine = stepAndKeep("line_after_pan");
+  CreateTerrain::Instance->lineVisibilityChecker->StopChecking();  // it would show the line again
   line->setActive(false);
   const FramePixels withoutLine = stepAndKeep("line_hidden");
   line->setActive(true);

@@ -19,6 +19,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Canvas.h"
+#include "camera/LineVisibilityChecker.h"
 #include "terrain/CreateTerrain.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +349,8 @@ TEST_P(BundledAreaLinesTest, LinesAndTerrainLookAsTheyDidWhenLinesWereBuiltOnThe
   for (Canvas* canvas : viewer.engine().findObjectsOfType<Canvas>()) canvas->sceneObject().setActive(false);
 
   skimap::CreateTerrain& hub = *skimap::CreateTerrain::Instance;
+  // The lines are shown and hidden by hand here; the visibility check would undo it.
+  hub.lineVisibilityChecker->StopChecking();
   std::vector<Line*> lines;
   for (auto* list : {&hub.allLines, &hub.allBlobs})
     for (const auto& line : *list)
