@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "scene/BackControlScene.h"
 #include "scene/LabelLayerScene.h"
+#include "scene/LayerMenuScene.h"
 #include "scene/NavigationScene.h"
 #include "scene/PeopleScene.h"
 #include "scene/ReplayScene.h"
@@ -105,6 +106,7 @@ void buildMapScene(engine::Engine& engine, const MapSceneOptions& options) {
   buildLabelLayer(engine, hub, comms, options.resources);
   addNavigation(engine, hub, options.resources);
   addBackControl(engine, comms, options.resources);
+  addLayerMenu(engine, options.resources);
   buildLoadingScreen(engine, hub);
   buildPeopleScene(engine, hub, options.resources);
   addReplay(engine, hub, options.resources);

@@ -7,6 +7,7 @@
 #include "bridge/AppCommunication.h"
 #include "bridge/LocalizedStringProvider.h"
 #include "camera/LineVisibilityChecker.h"
+#include "camera/Menu.h"
 #include "camera/MyCameraController.h"
 #include "camera/SlopeAndLiftManager.h"
 #include "content/UpdateSlopesAndLiftsJob.h"
@@ -316,6 +317,7 @@ void CreateTerrain::LoadingStarted() {
 void CreateTerrain::loadingJobFinished() {
   if (LineVisibilityChecker* checker = lineVisibilityChecker.get()) checker->SetLines(allLines);
   ShowAllMapEntities();
+  if (Menu* menu = Menu::Instance) menu->CreateMenuItems();
   SetStoredLiftStates();
   CorrectCameraTilt();
 }
