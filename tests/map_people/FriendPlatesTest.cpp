@@ -201,6 +201,20 @@ TEST_F(FlightTest, TheFlightToAFriendAndTheCameraControllersFlightsStopEachOther
   EXPECT_TRUE(looksAt(hub().GetWorldPosFromLatLon(47.39f, 10.86f, people().plateHeight)));
 }
 
+TEST_F(FlightTest, AFriendBehindTheCameraIsFlownToAsWell) {
+  startMap();
+  people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.39f, 10.86f}}));
+  step();
+  const engine::Vec3 anchor = hub().GetWorldPosFromLatLon(47.39f, 10.86f, people().plateHeight);
+  engine::Transform& camera = engine_.mainCamera()->transform();
+  camera.setPosition(anchor + engine::Vec3{0, 40, 150});
+  camera.lookAt(anchor + engine::Vec3{0, 40, 300});  // Anna is behind
+  step();
+  people().zoomToFriend("Anna");
+  stepSeconds(2);
+  EXPECT_TRUE(looksAt(anchor));
+}
+
 TEST_F(PeopleTest, JumpingToTheUserSelectsTheOwnPlate) {
   host_->myLocation = ownJson(47.39f, 10.86f);
   startMap();
