@@ -55,9 +55,10 @@ TEST(ViewerOptionsTest, DefaultsToAWindowOnTheBundledData) {
   EXPECT_TRUE(parseViewerOptions({"--help", "--bogus"}, kData).help);  // help wins over what follows
 }
 
-// A folder like the one the area tool writes: the bundled area's files under another id.
+// A folder like the one the area tool writes: the bundled area's files under another id. The
+// folder is the test process's own, so that parallel runs of the suite do not share it.
 std::filesystem::path writeAreaFolder(const std::string& name, const std::vector<std::string>& ids) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::filesystem::path bundled = kData / "Editor" / "FakeDataSource";
@@ -198,8 +199,8 @@ TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
 
 TEST(ViewerProcessTest, HeadlessRunShowsTheAreaOfAnAreaFolder) {
   const std::filesystem::path folder = writeAreaFolder("skimap-area-run-test", {"myresort"});
-  const auto png = std::filesystem::temp_directory_path() / "skimap_area_run_test.png";
-  const auto log = std::filesystem::temp_directory_path() / "skimap_area_run_test.log";
+  const auto png = processTempFile("skimap_area_run_test", ".png");
+  const auto log = processTempFile("skimap_area_run_test", ".log");
   const auto [code, output] = runViewer("--area " + (folder / "myresort.json").string() +
                                         " --headless --frames 3 --size 320x200 --screenshot " + png.string() + " --log " +
                                         log.string());
@@ -208,6 +209,8 @@ TEST(ViewerProcessTest, HeadlessRunShowsTheAreaOfAnAreaFolder) {
   const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
   EXPECT_EQ(logText.find("searched "), std::string::npos) << logText;  // every file was found
   std::filesystem::remove_all(folder);
+  std::filesystem::remove(png);
+  std::filesystem::remove(log);
 }
 
 // Two crashes in one process end the map: the headless run stops stepping at once, still writes
