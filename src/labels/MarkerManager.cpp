@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "labels/VisibilityChecker.h"
 #include "records/AreaRo.h"
+#include "ui/WindowMNG.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -94,6 +95,7 @@ bool MarkerManager::controllerEnabled() const {
 
 // Touch-down work; false when the frame step ends here.
 bool MarkerManager::touchDownWork() {
+  if (WindowMNG::Instance) WindowMNG::Instance->CloseWinIfNotClicked();
   if (!controllerEnabled()) return false;
   HideAdditionalLabels();
   if (engine::SceneObject* people = engine().find("FriendAndMeUpdater")) people->sendMessage("closeFriendsMenu");

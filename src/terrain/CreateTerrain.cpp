@@ -26,6 +26,7 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Text.h"
 #include "terrain/AreaBoundary.h"
+#include "ui/WindowMNG.h"
 
 #include <algorithm>
 #include <functional>
@@ -159,6 +160,7 @@ void CreateTerrain::handleFocus(bool focus, std::optional<std::string> areaData)
   lastAreaChangeCheck = 0;
   areaChangeCoroutine.stop();
   areaChangeCoroutine = startTask(PollForAreaOrCommandChange(), "PollForAreaOrCommandChange");
+  if (WindowMNG::Instance) WindowMNG::Instance->CloseAllWindows();
   stopReplayAtOnce();
   appCommunication->inDebug();
 }
