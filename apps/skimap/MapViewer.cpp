@@ -17,6 +17,9 @@ void check(skimap_result result) {
 
 namespace {
 
+// Touch id of the taps of --tap-at (above the ids a touch screen hands out first).
+constexpr int kTapTouchId = 90;
+
 // With --area, the test data source reads that area's folder under its id, and the credit
 // comes from there.
 std::string useAreaOf(const ViewerOptions& options) {
@@ -84,6 +87,13 @@ void MapViewer::playHostEvents(long frame) {
     if (command.frame == frame) putHostCommand(command.json);
   for (const ScheduledMessage& message : options_.messages)
     if (message.frame == frame) skimap_send_message(map_, "AppCommunication", message.method.c_str(), message.argument.c_str());
+  // Down and up before the same frame: the map sees the touch go down in it and lift in the next.
+  for (const ScheduledTap& tap : options_.taps) {
+    if (tap.frame != frame) continue;
+    const float y = static_cast<float>(options_.height) - tap.y;
+    check(skimap_touch(map_, kTapTouchId, SKIMAP_TOUCH_DOWN, tap.x, y));
+    check(skimap_touch(map_, kTapTouchId, SKIMAP_TOUCH_UP, tap.x, y));
+  }
 }
 
 void MapViewer::stepFrame(double dt) {

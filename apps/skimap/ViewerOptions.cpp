@@ -52,6 +52,14 @@ void parseSize(const std::string& text, ViewerOptions& options) {
   options.height = height;
 }
 
+float parsePixel(const std::string& text) {
+  float pixel = 0;
+  if (!parseWhole(text, pixel) || !std::isfinite(pixel) || pixel < 0 || pixel > 16384) {
+    throw CommandLineError("--tap-at: \"" + text + "\" is not a pixel position (0 to 16384)");
+  }
+  return pixel;
+}
+
 float parseDpi(const std::string& text) {
   float dpi = 0;
   if (!parseWhole(text, dpi) || !std::isfinite(dpi) || dpi < 10 || dpi > 2000) {
@@ -102,6 +110,7 @@ std::string usageText() {
          "  --log FILE            also write every log line (type, text) to FILE\n"
          "  --command-at F JSON   put JSON into the test data source's command slot at frame F\n"
          "  --message-at F M ARG  deliver message M with text ARG to the host bridge object at frame F\n"
+         "  --tap-at F X Y        tap (touch down and up) at frame F at pixel X, Y from the top-left\n"
          "  --utc MILLIS          start the map's clock at this UTC time, milliseconds since 1970\n"
          "                        (default: when the data was recorded, its area's updatedTime)\n"
          "  --help                this text\n"
@@ -178,6 +187,10 @@ ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std
       const long frame = parseFrame(option, reader.value(option, "a frame, a method and a text"));
       std::string method = reader.value(option, "a method name after the frame");
       options.messages.push_back({frame, std::move(method), reader.value(option, "a text after the method")});
+    } else if (option == "--tap-at") {
+      const long frame = parseFrame(option, reader.value(option, "a frame and a pixel X Y"));
+      const float x = parsePixel(reader.value(option, "a pixel X after the frame"));
+      options.taps.push_back({frame, x, parsePixel(reader.value(option, "a pixel Y after X"))});
     } else if (option == "--utc") {
       options.utcStart = parseUtc(reader.value(option, "a time in milliseconds since 1970"));
     } else {

@@ -30,6 +30,13 @@ struct ScheduledMessage {
   std::string argument;  ///< its text argument
 };
 
+/// A tap (a touch down and up) at a frame.
+struct ScheduledTap {
+  long frame = 0;  ///< frame number (the first frame is 1)
+  float x = 0;     ///< pixels from the left edge
+  float y = 0;     ///< pixels from the top edge, as in the screenshot
+};
+
 /// Everything the command line sets.
 struct ViewerOptions {
   std::filesystem::path dataPath;           ///< application data path (holds Editor/FakeDataSource/)
@@ -44,6 +51,7 @@ struct ViewerOptions {
   std::optional<std::filesystem::path> logFile;  ///< every log line also goes here
   std::vector<ScheduledCommand> commands;   ///< --command-at, in the given order
   std::vector<ScheduledMessage> messages;   ///< --message-at, in the given order
+  std::vector<ScheduledTap> taps;           ///< --tap-at, in the given order
   std::optional<std::int64_t> utcStart;     ///< --utc: where the map's wall clock starts, ms since 1970
   bool help = false;                        ///< --help: print usage and exit
 };

@@ -21,6 +21,7 @@
 #include "scene/NavigationScene.h"
 #include "scene/PeopleScene.h"
 #include "scene/ReplayScene.h"
+#include "scene/PopupScene.h"
 #include "terrain/CreateTerrain.h"
 
 #include <utility>
@@ -110,6 +111,7 @@ void buildMapScene(engine::Engine& engine, const MapSceneOptions& options) {
   buildLoadingScreen(engine, hub);
   buildPeopleScene(engine, hub, options.resources);
   addReplay(engine, hub, options.resources);
+  buildPopups(engine, hub, options.resources);
   if (options.commandInjector) engine.createObject("CommandInjector").addComponent<CommandInjector>();
   if (options.extend) options.extend(engine, hub);
 }

@@ -15,6 +15,8 @@
 //                       "AreaNameText", shown from the start while the map waits for its area
 //   "ItemCanvas"        the person plates (own and friends)
 //   "FriendAndMeUpdater"  the people component with its plate templates
+//   "PopupCanvas"       the popups: "POI_Popup" (PopupScene.h)
+//   "WindowMNG"         the window manager of the popups
 //   "CommandInjector"   only when asked for (desktop runs that play the host's command queue)
 #pragma once
 

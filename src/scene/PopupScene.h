@@ -1,0 +1,17 @@
+// The popups' part of the map scene: the window manager and the point-of-interest popup on a
+// canvas of their own above the map's plates and controls.
+#pragma once
+
+namespace engine {
+class Engine;
+class ResourceStore;
+}  // namespace engine
+
+namespace skimap {
+
+class CreateTerrain;
+
+/// Builds "PopupCanvas" with the popup "POI_Popup" and the window manager "WindowMNG".
+void buildPopups(engine::Engine& engine, CreateTerrain& hub, engine::ResourceStore* resources);
+
+}  // namespace skimap
