@@ -33,6 +33,8 @@
 #include "labels/POICluster.h"
 #include "labels/POILabel.h"
 #include "terrain/CreateTerrain.h"
+#include "ui/ButtonPOI.h"
+#include "ui/ButtonPOICluster.h"
 #include "ui/Button_LiftLabel.h"
 
 #include <string>
@@ -247,6 +249,13 @@ constexpr Color kPoiRing = Color::fromBytes(226, 108, 34);   // warm orange: poi
 constexpr Color kFlash = Color::fromBytes(255, 214, 0);      // highlight of a flashing point
 constexpr int kClusterFont = 13;
 
+// The invisible tap area over a whole marker (its alpha never changes).
+SceneObject& tapArea(SceneObject& root, const LabelSprites& sprites, Vec2 size) {
+  SceneObject& tap = element(root, VisibilityChecker::kInvisibleButtonName, size);
+  image(tap, sprites.transparent, kWhite.withAlpha(0)).setRaycastTarget(true);
+  return tap;
+}
+
 SceneObject& poiMarker(engine::Engine& engine, SceneObject* parent, const LabelSprites& sprites) {
   SceneObject& root = labelRoot(engine, parent, "POI", {28, 28});
   auto& marker = root.addComponent<POILabel>();
@@ -262,6 +271,7 @@ SceneObject& poiMarker(engine::Engine& engine, SceneObject* parent, const LabelS
   SceneObject& flash = element(root, "FlashOverlay", {34, 34}, {0, 0.7f});
   marker.imgFlashOverlay = image(flash, sprites.ring, kFlash);
   flash.setActive(false);
+  tapArea(root, sprites, {36, 36}).addComponent<ButtonPOI>();
   return root;
 }
 
@@ -279,6 +289,7 @@ SceneObject& poiCluster(engine::Engine& engine, SceneObject* parent, const Label
   SceneObject& count = element(root, "Count", {30, 30}, {0, 0.8f});
   engine::Text& countText = text(count, kClusterFont, kWhite, true);
   countText.setRichText(true);
+  tapArea(root, sprites, {40, 40}).addComponent<ButtonPOICluster>();
   return root;
 }
 

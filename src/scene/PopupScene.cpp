@@ -94,7 +94,8 @@ SceneObject& stretchedText(SceneObject& parent, const char* name) {
   SceneObject& object = parent.createChild(name);
   auto& rect = object.addComponent<engine::RectTransform>();
   rect.setAnchors({0, 0}, {1, 1});
-  rect.setSizeDelta({0, 0});
+  rect.setOffsetMin({0, 0});
+  rect.setOffsetMax({0, 0});
   return object;
 }
 
@@ -121,7 +122,7 @@ void buildHeader(POI_Popup& popup, SceneObject& bg, const PopupSprites& sprites)
   SceneObject& badge = hanging(bg, "IconBadge", {44, 44}, {-116, -16});
   ui_parts::image(badge, sprites.disc, kPale);
   SceneObject& icon = ui_parts::element(badge, "Icon", {30, 30});
-  ui_parts::image(icon, nullptr, kWhite);
+  ui_parts::image(icon, nullptr, kInk);
   popup.Icon = icon;
 
   SceneObject& name = hanging(bg, "Name", {150, 28}, {-11, -16});
