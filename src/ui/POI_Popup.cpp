@@ -14,6 +14,7 @@
 #include "ui/WindowMNG.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace skimap {
 namespace {
@@ -177,6 +178,7 @@ void POI_Popup::OpenWindow(engine::SceneObject& clickedGo, const std::string& cl
 
   if (engine::RectTransform* background = rectOf(BG)) background->setSize({origWinSize.x, origWinSize.y + extra});
   setActive(BG, true);
+  fitToScreen();
   if (!sub.empty()) cutSecondLine(sub);
 
   transform().setLocalScale({0, 0, 0});
@@ -214,6 +216,20 @@ void POI_Popup::layOutLogo(const POIRo& poi, float y, float& extra) {
   setActive(BrandLogoGO, true);
   placeBelow(BrandLogoGO, origBrandPos, y);
   extra += kLogoRoom + (poi.previewPic.empty() ? 0 : kLogoGapBelowPreview);
+}
+
+// A card taller than the screen (a small screen at a high density) is shown smaller, keeping
+// the popup's distance from the top edge also below it.
+void POI_Popup::fitToScreen() {
+  engine::RectTransform* background = rectOf(BG);
+  const engine::SceneObject* canvas = sceneObject().parent();
+  const engine::RectTransform* screen = canvas ? engine::RectTransform::of(*canvas) : nullptr;
+  const engine::RectTransform* own = engine::RectTransform::of(sceneObject());
+  if (!background || !screen || !own) return;
+  const float room = screen->size().y - 2 * std::abs(own->anchoredPosition().y);
+  const float height = background->size().y;
+  const float fit = height > room && room > 0 ? room / height : 1;
+  BG->transform().setLocalScale({fit, fit, 1});
 }
 
 // A second line longer than its box ends in "..." after the characters that fit.

@@ -124,6 +124,7 @@ class POI_Popup : public engine::Component {
   void layOutSecondLine(const POIRo& poi, float nameHeight, std::string& sub, float& y);
   void layOutLogo(const POIRo& poi, float y, float& extra);
   void cutSecondLine(const std::string& sub);
+  void fitToScreen();
   void showPreview(const engine::Sprite& sprite);
   void startDownload(const std::string& url);
   void cancelDownload();
