@@ -6,6 +6,10 @@
 // directory for a look.
 #include "apps/skimap/MapViewer.h"
 #include "camera/LineVisibilityChecker.h"
+#include "camera/Menu.h"
+#include "camera/MenuButton.h"
+#include "content/Slope.h"
+#include "engine/ui/RectTransform.h"
 #include "camera/MyCameraController.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
@@ -239,6 +243,54 @@ TEST_F(BundledAreaPicturesTest, ALineHiddenWhileLookingAwayIsDrawnWhereItLiesAft
     if (nearDifference(withLine, withoutLine, Vec2(p.x, p.y)) > 20) ++drawn;
   }
   EXPECT_GE(drawn, line->pointCount() / 2) << "of " << line->pointCount() << " points";
+}
+
+}  // namespace
+}  // namespace skimap::testing
+
+namespace skimap::testing {
+namespace {
+
+// The centre of a UI element on the screen, pixels.
+Vec2 screenCentre(const engine::SceneObject& object) {
+  const auto corners = engine::RectTransform::of(object)->worldCorners();
+  return Vec2(corners[0] + corners[2]) * 0.5f;
+}
+
+TEST_F(BundledAreaPicturesTest, TheLayerMenuOpensAndATapSwitchesTheBlueSlopesOff) {
+  for (int frame = 0; frame < 120 && !(CreateTerrain::Instance && CreateTerrain::Instance->firstInitDone &&
+                                       !CreateTerrain::Instance->IsLoadingInProgress());
+       ++frame)
+    step();
+  Menu* menu = Menu::Instance;
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(menu->rtBtns.empty());
+  const auto click = [&](Vec2 at) {
+    viewer->input().mouseMove(at);
+    viewer->input().mouseButton(MouseButton::Left, true);
+    step();
+    viewer->input().mouseButton(MouseButton::Left, false);
+    step();
+  };
+  click(screenCentre(*viewer->engine().find("MapControlsCanvas")->findChild("LayerMenuToggle")));
+  step(60);
+  ASSERT_TRUE(menu->menuVisible);
+  MenuButton* blue = nullptr;
+  for (const auto& rect : menu->rtBtns) {
+    auto* button = rect->sceneObject().getComponent<MenuButton>();
+    if (button->buttonType == MenuButton::Type::Slope && button->rating == 1) blue = button;
+  }
+  ASSERT_NE(blue, nullptr);
+  click(screenCentre(blue->sceneObject()));
+  EXPECT_FALSE(blue->isActive);
+  step(30);
+  stepAndKeep("layer_menu_blue_off");
+  for (const auto& slope : Slope::all)
+    if (slope->rating == 1)
+      for (const auto& line : slope->lines)
+        if (line) {
+          EXPECT_NEAR(line->color().a, 0.2f, 0.01f);
+        }
 }
 
 }  // namespace
