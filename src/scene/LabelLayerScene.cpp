@@ -328,9 +328,7 @@ void setLiftIcons(MarkerManager& labels, engine::ResourceStore* store) {
 
 void buildLabelLayer(engine::Engine& engine, CreateTerrain& hub, AppCommunication& comms,
                      engine::ResourceStore* resources) {
-  SceneObject& canvasObject = engine.createObject("LabelCanvas");
-  canvasObject.addComponent<engine::RectTransform>();
-  canvasObject.addComponent<engine::Canvas>().setScaleMode(engine::CanvasScaleMode::ConstantPhysicalSize);
+  SceneObject& canvasObject = ui_parts::screenCanvas(engine, "LabelCanvas");
 
   SceneObject& layer = engine.createObject("MarkerManager");
   auto& labels = layer.addComponent<MarkerManager>();

@@ -23,6 +23,7 @@
 #include "scene/ReplayScene.h"
 #include "scene/PopupScene.h"
 #include "terrain/CreateTerrain.h"
+#include "scene/UiParts.h"
 
 #include <utility>
 
@@ -61,11 +62,7 @@ engine::SceneObject& centredText(engine::SceneObject& parent, const char* name, 
 
 // The loading screen: a dark backdrop with the loading line and the area name.
 void buildLoadingScreen(engine::Engine& engine, CreateTerrain& hub) {
-  engine::SceneObject& canvasObject = engine.createObject("LoadingCanvas");
-  canvasObject.addComponent<engine::RectTransform>();
-  auto& canvas = canvasObject.addComponent<engine::Canvas>();
-  canvas.setSortOrder(kLoadingScreenSortOrder);
-  canvas.setScaleMode(engine::CanvasScaleMode::ConstantPhysicalSize);
+  engine::SceneObject& canvasObject = ui_parts::screenCanvas(engine, "LoadingCanvas", kLoadingScreenSortOrder);
 
   engine::SceneObject& background = stretchedElement(canvasObject, "LoadingTextBG");
   background.addComponent<engine::Image>().setColor(engine::Color::fromBytes(24, 38, 56));

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "terrain/CreateTerrain.h"
+#include "scene/UiParts.h"
 
 namespace skimap {
 namespace {
@@ -24,12 +25,7 @@ constexpr float kCompassSide = 56;
 constexpr float kCompassMargin = 16;
 
 engine::SceneObject& addControlsCanvas(engine::Engine& engine) {
-  engine::SceneObject& object = engine.createObject("MapControlsCanvas");
-  object.addComponent<engine::RectTransform>();
-  auto& canvas = object.addComponent<engine::Canvas>();
-  canvas.setSortOrder(kMapControlsSortOrder);
-  canvas.setScaleMode(engine::CanvasScaleMode::ConstantPhysicalSize);
-  return object;
+  return ui_parts::screenCanvas(engine, "MapControlsCanvas", kMapControlsSortOrder);
 }
 
 void addCompass(engine::SceneObject& canvas, engine::ResourceStore* resources) {

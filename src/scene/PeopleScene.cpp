@@ -10,6 +10,7 @@
 #include "people/PlatePicture.h"
 #include "scene/PersonPlateTemplate.h"
 #include "terrain/CreateTerrain.h"
+#include "scene/UiParts.h"
 
 #include <memory>
 
@@ -37,12 +38,7 @@ std::shared_ptr<const engine::Texture> silhouettePicture(engine::ResourceStore* 
 }
 
 engine::SceneObject& buildItemCanvas(engine::Engine& engine) {
-  engine::SceneObject& object = engine.createObject("ItemCanvas");
-  object.addComponent<engine::RectTransform>();
-  auto& canvas = object.addComponent<engine::Canvas>();
-  canvas.setSortOrder(kItemCanvasSortOrder);
-  canvas.setScaleMode(engine::CanvasScaleMode::ConstantPhysicalSize);
-  return object;
+  return ui_parts::screenCanvas(engine, "ItemCanvas", kItemCanvasSortOrder);
 }
 
 }  // namespace

@@ -214,11 +214,7 @@ POI_Popup& buildPoiPopup(SceneObject& canvas, CreateTerrain& hub, const PopupSpr
 }  // namespace
 
 void buildPopups(engine::Engine& engine, CreateTerrain& hub, engine::ResourceStore* resources) {
-  SceneObject& canvasObject = engine.createObject("PopupCanvas");
-  canvasObject.addComponent<engine::RectTransform>();
-  auto& canvas = canvasObject.addComponent<engine::Canvas>();
-  canvas.setSortOrder(kPopupCanvasSortOrder);
-  canvas.setScaleMode(engine::CanvasScaleMode::ConstantPhysicalSize);
+  SceneObject& canvasObject = ui_parts::screenCanvas(engine, "PopupCanvas", kPopupCanvasSortOrder);
 
   const PopupSprites sprites(resources);
   POI_Popup& popup = buildPoiPopup(canvasObject, hub, sprites, resources);

@@ -57,12 +57,7 @@ const engine::Sprite* sprite(engine::ResourceStore* resources, const char* name)
 }
 
 engine::SceneObject& replayCanvas(engine::Engine& engine) {
-  engine::SceneObject& object = engine.createObject("ReplayCanvas");
-  object.addComponent<engine::RectTransform>();
-  auto& canvas = object.addComponent<engine::Canvas>();
-  canvas.setSortOrder(kReplayCanvasSortOrder);
-  canvas.setScaleMode(engine::CanvasScaleMode::ConstantPhysicalSize);
-  return object;
+  return ui_parts::screenCanvas(engine, "ReplayCanvas", kReplayCanvasSortOrder);
 }
 
 engine::Text& barText(engine::SceneObject& bar, const char* name, float anchorX, engine::TextAnchor alignment) {

@@ -1,11 +1,22 @@
 // Building blocks of the map scene's UI templates.
 #include "scene/UiParts.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace skimap::ui_parts {
+
+engine::SceneObject& screenCanvas(engine::Engine& engine, const char* name, int sortOrder) {
+  engine::SceneObject& object = engine.createObject(name);
+  object.addComponent<engine::RectTransform>();
+  auto& canvas = object.addComponent<engine::Canvas>();
+  canvas.setSortOrder(sortOrder);
+  canvas.setScaleMode(engine::CanvasScaleMode::ConstantPhysicalSize);
+  return object;
+}
 
 engine::SceneObject& element(engine::SceneObject& parent, const char* name, engine::Vec2 size, engine::Vec2 position) {
   engine::SceneObject& object = parent.createChild(name);

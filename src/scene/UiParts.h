@@ -4,12 +4,16 @@
 #include "engine/math/MathTypes.h"
 
 namespace engine {
+class Engine;
 class Image;
 class SceneObject;
 struct Sprite;
 }  // namespace engine
 
 namespace skimap::ui_parts {
+
+/// A root object with a screen canvas of constant physical size, drawn in its sort order.
+engine::SceneObject& screenCanvas(engine::Engine& engine, const char* name, int sortOrder = 0);
 
 /// A UI element of a size, centred on its parent's pivot at an offset.
 engine::SceneObject& element(engine::SceneObject& parent, const char* name, engine::Vec2 size,
