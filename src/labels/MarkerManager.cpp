@@ -15,6 +15,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "labels/POILabel.h"
 #include "labels/VisibilityChecker.h"
 #include "records/AreaRo.h"
 #include "ui/WindowMNG.h"
@@ -62,6 +63,32 @@ void MarkerManager::destroyAll(std::vector<engine::Ref<engine::SceneObject>>& ob
   for (const engine::Ref<engine::SceneObject>& object : objects)
     if (engine::SceneObject* o = object.get()) o->destroy();
   objects.clear();
+  dropRetiredCheckers();
+}
+
+void MarkerManager::destroyLabelObjects(const std::vector<std::shared_ptr<Label>>& labels) {
+  for (const std::shared_ptr<Label>& label : labels)
+    if (engine::SceneObject* object = label->gameObject.get()) object->destroy();
+  dropRetiredCheckers();
+}
+
+namespace {
+
+// True for a checker that is gone or whose plate is being destroyed.
+template <class Checker>
+bool retired(const engine::Ref<Checker>& checker) {
+  return !checker || checker->sceneObject().destroyed();
+}
+
+}  // namespace
+
+void MarkerManager::dropRetiredCheckers() {
+  // A destroyed plate lives on until the end of the frame (or of the next frame, when a
+  // rebuild runs between frames); the sets forget it at once, so that no sort, overlap test or
+  // placement meets a plate whose parts are already gone.
+  for (auto* set : {&visibilityCheckers, &visibilityCheckersDisableOnMouseDown, &visibilityCheckersLifts})
+    std::erase_if(*set, retired<VisibilityChecker>);
+  std::erase_if(visibilityCheckersPOIs, retired<POILabel>);
 }
 
 float MarkerManager::pixelsPerCanvasUnit() const {

@@ -211,6 +211,8 @@ class MarkerManager : public engine::Component, public MapListener {
   engine::SceneObject& instantiateOnCanvas(const engine::Template& prefab);
   void addToAllSet(VisibilityChecker& checker);
   void destroyAll(std::vector<engine::Ref<engine::SceneObject>>& objects);
+  void destroyLabelObjects(const std::vector<std::shared_ptr<Label>>& labels);
+  void dropRetiredCheckers();
   bool controllerEnabled() const;
   bool touchDownWork();
   bool touchUpWork();

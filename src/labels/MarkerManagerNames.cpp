@@ -20,11 +20,6 @@ Kind& labelComponent(const engine::SceneObject& label) {
   return *kind;
 }
 
-void destroyLabelObjects(const std::vector<std::shared_ptr<Label>>& labels) {
-  for (const std::shared_ptr<Label>& label : labels)
-    if (engine::SceneObject* object = label->gameObject.get()) object->destroy();
-}
-
 }  // namespace
 
 void MarkerManager::addCityNamePlate(const std::vector<std::shared_ptr<SettlementArea>>& areas, float /*showThreshold*/) {

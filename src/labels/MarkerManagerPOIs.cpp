@@ -17,11 +17,6 @@
 namespace skimap {
 namespace {
 
-void destroyLabelObjects(const std::vector<std::shared_ptr<Label>>& labels) {
-  for (const std::shared_ptr<Label>& label : labels)
-    if (engine::SceneObject* object = label->gameObject.get()) object->destroy();
-}
-
 template <class Kind>
 Kind& componentOf(const engine::SceneObject& object) {
   auto* kind = object.getComponent<Kind>();

@@ -12,11 +12,6 @@
 namespace skimap {
 namespace {
 
-// The live checkers of a set, so that sorting never meets a destroyed plate.
-void dropDestroyed(std::vector<MarkerManager::CheckerRef>& set) {
-  std::erase_if(set, [](const MarkerManager::CheckerRef& c) { return !c; });
-}
-
 void computeDistances(const std::vector<MarkerManager::CheckerRef>& set) {
   for (const MarkerManager::CheckerRef& checker : set) checker->CalculateDistanceToCamera();
 }
@@ -64,9 +59,7 @@ void markOverlapped(const std::vector<MarkerManager::CheckerRef>& names) {
 
 void MarkerManager::SortAndCheckLabels() {
   if (!POIRo::all) return;
-  // Destroyed plates are not expected within one scene; leaving them out keeps the sort sound.
-  dropDestroyed(visibilityCheckersDisableOnMouseDown);
-  dropDestroyed(visibilityCheckersLifts);
+  dropRetiredCheckers();
   const int n = static_cast<int>(visibilityCheckers.size());
   const int pois = static_cast<int>(POIRo::all->size());
 
