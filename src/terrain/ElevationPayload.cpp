@@ -9,6 +9,7 @@
 #include "terrain/ElevationGrid.h"
 
 #include "engine/io/Base64.h"
+#include "engine/io/CpuFeatures.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/Utf8.h"
 
@@ -20,6 +21,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#if SKIMAP_HAS_AVX2_TARGET
+#include <immintrin.h>
 #endif
 
 namespace skimap {
@@ -51,6 +56,10 @@ std::uint64_t commaFlags(std::uint64_t word) {
   const std::uint64_t x = word ^ 0x2c2c2c2c2c2c2c2cull;  // a comma becomes a zero byte
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
+
+// Bytes of the array split at their commas in one go: the commas' addresses stay in the
+// first-level cache.
+constexpr std::size_t kStretch = 2048;
 
 // Number of commas in [begin, end): the flags of each word summed by one multiplication.
 std::size_t countCommas(const char* begin, const char* end) {
@@ -196,8 +205,8 @@ inline bool readInt32Element(const char* begin, const char* end, std::int32_t& o
 // at a time, and then each element is read on its own, so that no element waits for the end
 // of the one before it. `sizeHint` elements are made room for at once (the grid's size when
 // it came before the array); the commas are counted only when the hint falls short.
-bool readInt32Elements(const char* begin, const char* close, std::size_t sizeHint, std::vector<std::int32_t>& out) {
-  constexpr std::size_t kStretch = 2048;
+bool readInt32ElementsPortably(const char* begin, const char* close, std::size_t sizeHint,
+                               std::vector<std::int32_t>& out) {
   std::array<const char*, kStretch + 8> commas;
   out.resize(std::min(sizeHint, static_cast<std::size_t>(close - begin) / 2 + 1));
   std::size_t filled = 0;
@@ -236,10 +245,127 @@ bool readInt32Elements(const char* begin, const char* close, std::size_t sizeHin
   return true;
 }
 
+#if SKIMAP_HAS_AVX2_TARGET
+// The same with 256-bit vectors, on processors that have them (chosen at run time, as the
+// build targets the x86-64 baseline). Commas are found 32 bytes at a time; then four elements
+// at once are tested (one to eight digits, no leading zero) and converted, each in a 64-bit
+// lane that holds the word ending with it. A group of four with anything else in it is read
+// again element by element, by the portable rules.
+//
+// `bounds` holds the byte before each element: the comma before it, or for the very first
+// element the byte before `begin`; the element then runs up to the next bound.
+
+// Writes the address of every comma in [begin, end) to `out` (room for end - begin + 8 entries)
+// and returns how many there are. The first eight commas of each block are written without a
+// branch on their number.
+SKIMAP_TARGET_AVX2 std::size_t findCommasAvx2(const char* begin, const char* end, const char** out) {
+  std::size_t n = 0;
+  const char* at = begin;
+  const __m256i comma = _mm256_set1_epi8(',');
+  for (; end - at >= 32; at += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, comma)));
+    const auto count = static_cast<std::size_t>(_mm_popcnt_u32(mask));
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < 8; ++k) {  // a zero mask gives at + 32, never read
+      out[n + k] = at + _tzcnt_u32(mask);
+      mask = _blsr_u32(mask);
+    }
+    for (std::size_t k = n + 8; mask != 0; ++k) {
+      out[k] = at + _tzcnt_u32(mask);
+      mask = _blsr_u32(mask);
+    }
+    n += count;
+  }
+  for (; at != end; ++at) {
+    if (*at == ',') out[n++] = at;
+  }
+  return n;
+}
+
+// Four elements, bounds[0..4], into out[0..3]; false when one of them is not one to eight
+// digits without a leading zero (out is then partly written).
+SKIMAP_TARGET_AVX2 inline bool readFourElementsAvx2(const char* const* bounds, std::int32_t* out) {
+  const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bounds));
+  const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bounds + 1));
+  const __m256i length = _mm256_sub_epi64(_mm256_sub_epi64(ends, before), _mm256_set1_epi64x(1));
+  // The 8-byte word that ends with each element; its digits fill the top bytes.
+  const __m256i words = _mm256_setr_epi64x(static_cast<long long>(loadWord(bounds[1] - 8)),
+                                           static_cast<long long>(loadWord(bounds[2] - 8)),
+                                           static_cast<long long>(loadWord(bounds[3] - 8)),
+                                           static_cast<long long>(loadWord(bounds[4] - 8)));
+  const __m256i others = _mm256_sub_epi64(_mm256_set1_epi64x(64), _mm256_slli_epi64(length, 3));
+  // Digits become their values; the bytes below the element are shifted out to zero.
+  const __m256i down = _mm256_srlv_epi64(_mm256_xor_si256(words, _mm256_set1_epi8('0')), others);
+  const __m256i values = _mm256_sllv_epi64(down, others);
+  const __m256i nine = _mm256_set1_epi8(9);
+  const __m256i digits = _mm256_cmpeq_epi8(_mm256_max_epu8(values, nine), nine);
+  const __m256i one = _mm256_set1_epi64x(1);
+  const __m256i badLength = _mm256_or_si256(_mm256_cmpgt_epi64(length, _mm256_set1_epi64x(8)),
+                                            _mm256_cmpgt_epi64(one, length));
+  const __m256i leadingZero =
+      _mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_and_si256(down, _mm256_set1_epi64x(0xFF)), _mm256_setzero_si256()),
+                          _mm256_cmpgt_epi64(length, one));
+  const __m256i bad = _mm256_or_si256(_mm256_or_si256(badLength, leadingZero), _mm256_xor_si256(digits, _mm256_set1_epi8(-1)));
+  if (!_mm256_testz_si256(bad, bad)) return false;
+  // Pairs of digits, then quads, then the two quads of each lane: the first byte is the most
+  // significant.
+  const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi16(0x010A));
+  const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
+  const __m256i lanes = _mm256_add_epi64(_mm256_mul_epu32(quads, _mm256_set1_epi64x(10000)), _mm256_srli_epi64(quads, 32));
+  const __m256i packed = _mm256_permutevar8x32_epi32(lanes, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+  return true;
+}
+
+// The elements whose bounds are bounds[0..count], into out[0..count).
+SKIMAP_TARGET_AVX2 bool readElementsAvx2(const char* const* bounds, std::size_t count, std::int32_t* out) {
+  bool ok = true;
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    if (readFourElementsAvx2(bounds + i, out + i)) continue;
+    for (std::size_t k = i; k < i + 4; ++k) ok &= readInt32Element<false>(bounds[k] + 1, bounds[k + 1], out[k]);
+  }
+  for (; i < count; ++i) ok &= readInt32Element<false>(bounds[i] + 1, bounds[i + 1], out[i]);
+  return ok;
+}
+
+SKIMAP_TARGET_AVX2 bool readInt32ElementsAvx2(const char* begin, const char* close, std::size_t sizeHint,
+                                       std::vector<std::int32_t>& out) {
+  std::array<const char*, kStretch + 16> bounds;
+  out.resize(std::min(sizeHint, static_cast<std::size_t>(close - begin) / 2 + 1));
+  std::size_t filled = 0;
+  const char* before = begin - 1;
+  for (const char* stretch = begin; stretch != close;) {
+    const char* stretchEnd = close - stretch > static_cast<std::ptrdiff_t>(kStretch) ? stretch + kStretch : close;
+    bounds[0] = before;
+    const std::size_t count = findCommasAvx2(stretch, stretchEnd, bounds.data() + 1);
+    if (filled + count + 1 > out.size()) out.resize(filled + countCommas(stretch, close) + 1);
+    if (!readElementsAvx2(bounds.data(), count, out.data() + filled)) return false;
+    if (count > 0) before = bounds[count];
+    filled += count;
+    stretch = stretchEnd;
+  }
+  if (filled + 1 > out.size()) out.resize(filled + 1);
+  if (!readInt32Element<false>(before + 1, close, out[filled])) return false;
+  out.resize(filled + 1);
+  return true;
+}
+#endif
+
+bool readInt32Elements(const char* begin, const char* close, std::size_t sizeHint, ElementScan scan,
+                       std::vector<std::int32_t>& out) {
+#if SKIMAP_HAS_AVX2_TARGET
+  if (scan == ElementScan::fastest && engine::cpuHasAvx2()) return readInt32ElementsAvx2(begin, close, sizeHint, out);
+#endif
+  (void)scan;
+  return readInt32ElementsPortably(begin, close, sizeHint, out);
+}
+
 // A forward scan over the text; every read checks the end first.
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+  Scanner(std::string_view text, ElementScan scan) : at_(text.data()), end_(text.data() + text.size()), scan_(scan) {}
 
   bool atEnd() const { return at_ == end_; }
 
@@ -289,7 +415,7 @@ class Scanner {
       out.clear();
       return true;
     }
-    if (!readInt32Elements(at_, close, sizeHint, out)) return false;
+    if (!readInt32Elements(at_, close, sizeHint, scan_, out)) return false;
     at_ = close + 1;
     return true;
   }
@@ -326,6 +452,7 @@ class Scanner {
 
   const char* at_;
   const char* end_;
+  ElementScan scan_;
 };
 
 // One member "key": value of the grid object; false when it leaves the plain form.
@@ -385,8 +512,8 @@ std::string_view viewAsUtf8Text(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-std::optional<PlainElevationGrid> readPlainElevationGrid(std::string_view json) {
-  Scanner scan(json);
+std::optional<PlainElevationGrid> readPlainElevationGrid(std::string_view json, ElementScan elementScan) {
+  Scanner scan(json, elementScan);
   PlainElevationGrid grid;
   unsigned seen = 0;
   scan.skipSpace();

@@ -40,6 +40,10 @@ struct PlainElevationGrid {
   std::vector<std::int32_t> metres;   ///< value of "metres", empty when absent
 };
 
+/// How the array of values is read: with the widest vectors the processor has, or with the
+/// code every target runs (the same results; tests compare the two).
+enum class ElementScan { fastest, portable };
+
 /// Reads the grid JSON when it has the plain form: one object whose members "width",
 /// "height" and "metres" appear at most once each and hold integers (written without fraction
 /// or exponent, within 32 bits) and an array of such integers; any other member holds a
@@ -47,6 +51,7 @@ struct PlainElevationGrid {
 /// what the record mapper gives. Every other text, valid JSON or not, gives nullopt, and the
 /// caller hands it to the mapper, which then decides (and raises its errors). The plain form
 /// is pure ASCII, so a text that it accepts is also well-formed UTF-8.
-std::optional<PlainElevationGrid> readPlainElevationGrid(std::string_view json);
+std::optional<PlainElevationGrid> readPlainElevationGrid(std::string_view json,
+                                                         ElementScan scan = ElementScan::fastest);
 
 }  // namespace skimap

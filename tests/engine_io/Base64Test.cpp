@@ -54,6 +54,36 @@ TEST(Base64, ErrorSaysWhereTheBadCharacterIs) {
   }
 }
 
+// Long texts are decoded many characters at a time: every byte value, at every place of such a
+// block, is taken exactly when it is in the alphabet, and a refusal names its offset.
+TEST(Base64, LongTextsTakeEveryCharacterOfTheAlphabetAndNothingElse) {
+  std::vector<std::uint8_t> bytes(150);
+  std::iota(bytes.begin(), bytes.end(), std::uint8_t{7});
+  const std::string text = base64Encode(bytes);  // 200 characters, no padding
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (int value = 0; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    const bool inAlphabet = alphabet.find(c) != std::string::npos;
+    for (std::size_t at : {0u, 5u, 31u, 32u, 63u, 100u, 190u}) {
+      std::string changed = text;
+      changed[at] = c;
+      SCOPED_TRACE("byte " + std::to_string(value) + " at " + std::to_string(at));
+      if (inAlphabet) {
+        const std::vector<std::uint8_t> decoded = base64Decode(changed);
+        EXPECT_EQ(base64Encode(decoded), changed);
+        continue;
+      }
+      try {
+        base64Decode(changed);
+        ADD_FAILURE() << "taken";
+      } catch (const Base64Error& error) {
+        EXPECT_NE(std::string(error.what()).find("offset " + std::to_string(at) + " "), std::string::npos)
+            << error.what();
+      }
+    }
+  }
+}
+
 TEST(Base64, IgnoresUnusedBitsOfTheLastCharacter) {
   EXPECT_EQ(asText(base64Decode("Zh==")), "f");  // "Zg==" with a stray low bit
   EXPECT_EQ(asText(base64Decode("Zm9=")), "fo");

@@ -18,12 +18,16 @@ std::optional<ElevationDataRo> mapperResult(const std::string& json) {
   return engine::tryParseRecord<ElevationDataRo>(json);
 }
 
-// Fails when the reader took the text but read it otherwise than the mapper.
+// Fails when the reader took the text but read it otherwise than the mapper, or when its two
+// element scans disagree.
 void expectSameAsMapper(const std::string& json) {
   const std::optional<PlainElevationGrid> plain = readPlainElevationGrid(json);
-  if (!plain) return;
-  const std::optional<ElevationDataRo> mapped = mapperResult(json);
+  const std::optional<PlainElevationGrid> portable = readPlainElevationGrid(json, ElementScan::portable);
   const std::string shown = json.size() > 300 ? json.substr(0, 300) + "..." : json;
+  ASSERT_EQ(plain.has_value(), portable.has_value()) << "the element scans disagree on " << shown;
+  if (!plain) return;
+  EXPECT_EQ(plain->metres, portable->metres) << shown;
+  const std::optional<ElevationDataRo> mapped = mapperResult(json);
   ASSERT_TRUE(mapped.has_value()) << "the reader took a text that the mapper refuses: " << shown;
   EXPECT_EQ(plain->width, mapped->width) << shown;
   EXPECT_EQ(plain->height, mapped->height) << shown;
