@@ -315,6 +315,29 @@ SKIMAP_API skimap_result skimap_back_key(skimap_map* map) {
   });
 }
 
+SKIMAP_API skimap_result skimap_add_device_camera(skimap_map* map, const char* name, int front_facing) {
+  return onMap("skimap_add_device_camera", map, [&](EmbeddedMap& m) {
+    requireText("name", name);
+    m.device().addCamera({name, front_facing != 0});
+  });
+}
+
+SKIMAP_API skimap_result skimap_clear_device_cameras(skimap_map* map) {
+  return onMap("skimap_clear_device_cameras", map, [&](EmbeddedMap& m) { m.device().setCameras({}); });
+}
+
+SKIMAP_API skimap_result skimap_set_heading(skimap_map* map, float true_heading, float magnetic_heading) {
+  return onMap("skimap_set_heading", map, [&](EmbeddedMap& m) {
+    if (!std::isfinite(true_heading) || !std::isfinite(magnetic_heading))
+      throw ApiError(SKIMAP_ERROR_INVALID_ARGUMENT, "the heading is not finite");
+    m.device().setHeading(true_heading, magnetic_heading);
+  });
+}
+
+SKIMAP_API skimap_result skimap_set_gyroscope(skimap_map* map, int supported) {
+  return onMap("skimap_set_gyroscope", map, [&](EmbeddedMap& m) { m.device().setGyroscopeSupported(supported != 0); });
+}
+
 SKIMAP_API skimap_result skimap_send_message(skimap_map* map, const char* object, const char* method, const char* text) {
   return onMap("skimap_send_message", map, [&](EmbeddedMap& m) {
     requireText("object", object);

@@ -7,6 +7,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
+#include "engine/device/VideoDevices.h"
 #include "engine/gl/HostFramebuffer.h"
 #include "engine/gl/OffscreenTarget.h"
 #include "engine/io/ImageCodec.h"
@@ -62,6 +63,12 @@ void installBridge(const skimap_config& config) {
   FakeDataSource::applicationDataPath = config.data_dir ? std::filesystem::path(config.data_dir) : std::filesystem::path();
 }
 
+// A desktop run on Linux, whose cameras are the machine's video capture devices (a phone host
+// reports its own).
+bool isLinuxDesktop(engine::Platform platform) {
+  return platform == engine::Platform::LinuxEditor || platform == engine::Platform::LinuxPlayer;
+}
+
 }  // namespace
 
 EmbeddedMap::EmbeddedMap(const skimap_config& config) : EmbeddedMap(config, nullptr, clockFor(config)) {}
@@ -82,6 +89,8 @@ EmbeddedMap::EmbeddedMap(const skimap_config& config, engine::gl::RenderTarget* 
   const engine::UiServices services = engine::installUi(engine_);
   services.device.setPlatform(static_cast<engine::Platform>(config.platform));
   input_ = &services.input;
+  device_ = &services.device;
+  if (isLinuxDesktop(services.device.platform())) services.device.setCameras(engine::listVideoCaptureDevices());
   renderer_ = &engine_.addSystem<engine::gl::Renderer>(engine_, current());
   if (config.credit != nullptr && *config.credit != '\0') credit_.emplace(config.credit);
   installBridge(config);

@@ -11,6 +11,7 @@
 #include "capi/Attribution.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/gl/HeadlessContext.h"
 #include "engine/gl/RenderTarget.h"
 #include "engine/gl/Renderer.h"
@@ -57,6 +58,8 @@ class EmbeddedMap {
   /// Delivers a named message to the first active object of that name; false when none answers.
   bool sendMessage(const std::string& object, const std::string& method, const std::optional<std::string>& text);
 
+  /// The device services (cameras, compass, gyroscope) the host reports to.
+  engine::Device& device() { return *device_; }
   /// Touches, mouse and keys, applied at the next frame.
   engine::Input& input() { return *input_; }
   /// The main camera's pose; false while there is none (the map is paused).
@@ -90,6 +93,7 @@ class EmbeddedMap {
   engine::ResourceStore resources_;  // outlives the engine: the scene holds its textures
   engine::Engine engine_;
   engine::Input* input_ = nullptr;
+  engine::Device* device_ = nullptr;
   engine::gl::Renderer* renderer_ = nullptr;
   std::optional<Attribution> credit_;
 };

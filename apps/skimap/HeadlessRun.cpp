@@ -1,14 +1,27 @@
 // The headless run: the map's own offscreen target, manual clock, screenshot.
+#include "apps/skimap/ArBackdrop.h"
 #include "apps/skimap/MapViewer.h"
 #include "apps/skimap/Runs.h"
 #include "engine/core/Log.h"
 #include "engine/gl/HeadlessContext.h"
+#include "engine/io/ImageCodec.h"
 
 #include <filesystem>
 #include <ostream>
 #include <string>
 
 namespace skimap {
+namespace {
+
+// The last frame drawn, over the backdrop where the map left it transparent.
+void writeOverBackdrop(MapViewer& viewer, const ViewerOptions& options) {
+  const engine::Texture backdrop = loadBackdrop(options.arBackdrop);
+  const engine::gl::FramePixels frame = viewer.embedded().lastDrawnTarget().readPixels();
+  const engine::gl::FramePixels composed = composeOverBackdrop(frame, backdrop);
+  engine::writePng(options.screenshot, composed.width, composed.height, composed.rgba, true);
+}
+
+}  // namespace
 
 int runHeadless(const ViewerOptions& options, std::ostream& out) {
   // Every frame is drawn, as on a screen; only the last one is kept, and only that one is
@@ -30,7 +43,11 @@ int runHeadless(const ViewerOptions& options, std::ostream& out) {
   // skimap_write_png writes.
   if (!quit && !viewer.state().drew_last_frame)
     engine::Log::info("the map drew nothing in the last frame (paused); the screenshot shows the last frame drawn");
-  check(skimap_write_png(viewer.map(), options.screenshot.string().c_str()));
+  if (options.arBackdrop.empty()) {
+    check(skimap_write_png(viewer.map(), options.screenshot.string().c_str()));
+  } else {
+    writeOverBackdrop(viewer, options);
+  }
   out << std::filesystem::absolute(options.screenshot).string() << '\n';
   return quit ? kExitMapQuit : 0;
 }

@@ -53,6 +53,7 @@ MapViewer::MapViewer(const ViewerOptions& options, skimap_target target, int sam
   config.manual_clock = target == SKIMAP_TARGET_HEADLESS ? 1 : 0;
   config.clock_start_ms = mapClockStart(options);
   check(skimap_create(&config, &map_));
+  simulateSensors();
 }
 
 MapViewer::MapViewer(const ViewerOptions& options, engine::gl::RenderTarget& target,
@@ -70,9 +71,19 @@ MapViewer::MapViewer(const ViewerOptions& options, engine::gl::RenderTarget& tar
     registry.release();
     throw;
   }
+  simulateSensors();
 }
 
 MapViewer::~MapViewer() { skimap_destroy(map_); }
+
+void MapViewer::simulateSensors() {
+  // A desktop has neither a back camera nor a compass: the command line stands in for them.
+  for (const std::string& name : options_.deviceCameras) check(skimap_add_device_camera(map_, name.c_str(), 0));
+  if (options_.heading) {
+    check(skimap_set_gyroscope(map_, 1));
+    check(skimap_set_heading(map_, *options_.heading, *options_.heading));
+  }
+}
 
 capi::EmbeddedMap& MapViewer::embedded() const { return capi::MapRegistry::instance().use(map_); }
 

@@ -45,6 +45,7 @@ class MapViewer {
 
  private:
   void playHostEvents(long frame);
+  void simulateSensors();
   static skimap_config configFor(const ViewerOptions& options, const std::string& dataPath, const std::string& credit);
 
   const ViewerOptions& options_;

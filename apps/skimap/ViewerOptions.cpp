@@ -76,6 +76,14 @@ std::int64_t parseUtc(const std::string& text) {
   return millis;
 }
 
+float parseHeading(const std::string& text) {
+  float heading = 0;
+  if (!parseWhole(text, heading) || !std::isfinite(heading) || heading < -360 || heading > 720) {
+    throw CommandLineError("--heading: \"" + text + "\" is not a compass heading in degrees (0 north, 90 east)");
+  }
+  return heading;
+}
+
 void checkConsistent(ViewerOptions& options, const std::filesystem::path& defaultData) {
   if (!options.areaFolder.empty() && !options.dataPath.empty()) {
     throw CommandLineError("--area and --data name the area files twice; give one of them");
@@ -90,6 +98,11 @@ void checkConsistent(ViewerOptions& options, const std::filesystem::path& defaul
   }
   if (!options.headless && (options.frames != 0 || !options.screenshot.empty())) {
     throw CommandLineError("--frames and --screenshot need --headless");
+  }
+  if (!options.arBackdrop.empty()) {
+    if (!options.headless) throw CommandLineError("--ar-backdrop needs --headless");
+    if (!std::filesystem::is_regular_file(options.arBackdrop, error))
+      throw CommandLineError("--ar-backdrop: the picture \"" + options.arBackdrop.string() + "\" does not exist");
   }
 }
 
@@ -113,10 +126,20 @@ std::string usageText() {
          "  --tap-at F X Y        tap (touch down and up) at frame F at pixel X, Y from the top-left\n"
          "  --utc MILLIS          start the map's clock at this UTC time, milliseconds since 1970\n"
          "                        (default: when the data was recorded, its area's updatedTime)\n"
+         "  --device-camera NAME  a simulated back camera of the device (repeatable); on Linux the\n"
+         "                        machine's own video capture devices come first\n"
+         "  --heading DEG         a simulated compass heading, degrees clockwise from north, with the\n"
+         "                        gyroscope that the augmented-reality view needs to follow it\n"
+         "  --ar-backdrop FILE    headless: a JPEG composed under the map where the augmented-reality\n"
+         "                        view leaves the sky transparent, as a host shows its camera preview\n"
          "  --help                this text\n"
          "\n"
          "In the window: left drag moves, the wheel zooms, right drag turns, shift + right drag tilts,\n"
          "middle drag lifts; touches on a touch screen work as on a phone; Escape is the back key.\n"
+         "The augmented-reality view: the AR button (lower right, desktop runs) switches it one second\n"
+         "after a tap when the device has a camera (--device-camera); so does the host's message, e.g.\n"
+         "--message-at 60 MsgFromApp_Augmented_Reality_Mode '{\"isOn\":true}' while the own position\n"
+         "lies in the area. The camera stands there at eye height, turned to --heading.\n"
          "Without a window (--headless) every frame is drawn by Mesa's software renderer if no GPU is\n"
          "there; only the last frame is drawn multisampled and written.\n"
          "\n"
@@ -191,6 +214,12 @@ ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std
       const long frame = parseFrame(option, reader.value(option, "a frame and a pixel X Y"));
       const float x = parsePixel(reader.value(option, "a pixel X after the frame"));
       options.taps.push_back({frame, x, parsePixel(reader.value(option, "a pixel Y after X"))});
+    } else if (option == "--device-camera") {
+      options.deviceCameras.push_back(reader.value(option, "a camera name"));
+    } else if (option == "--heading") {
+      options.heading = parseHeading(reader.value(option, "a heading in degrees"));
+    } else if (option == "--ar-backdrop") {
+      options.arBackdrop = reader.value(option, "a JPEG file");
     } else if (option == "--utc") {
       options.utcStart = parseUtc(reader.value(option, "a time in milliseconds since 1970"));
     } else {

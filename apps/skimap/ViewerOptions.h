@@ -53,6 +53,9 @@ struct ViewerOptions {
   std::vector<ScheduledMessage> messages;   ///< --message-at, in the given order
   std::vector<ScheduledTap> taps;           ///< --tap-at, in the given order
   std::optional<std::int64_t> utcStart;     ///< --utc: where the map's wall clock starts, ms since 1970
+  std::vector<std::string> deviceCameras;   ///< --device-camera: simulated back cameras, in order
+  std::optional<float> heading;             ///< --heading: a simulated compass heading, degrees
+  std::filesystem::path arBackdrop;         ///< --ar-backdrop: JPEG composed under the transparent sky
   bool help = false;                        ///< --help: print usage and exit
 };
 
@@ -67,7 +70,8 @@ void resolveAreaFiles(const std::filesystem::path& area, ViewerOptions& options)
 /// Parses the arguments after the program name. `defaultData` is the bundled data folder used
 /// without --data. Throws CommandLineError for an unknown option, a missing value, a size, dpi
 /// or frame number that does not parse, a data folder that does not exist, --data with --area,
-/// or a headless run without --frames and --screenshot.
+/// a headless run without --frames and --screenshot, or --ar-backdrop without --headless or with
+/// a file that does not exist.
 ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultData);
 
 }  // namespace skimap

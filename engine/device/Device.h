@@ -162,6 +162,8 @@ class Device final : public EngineSystem {
   const std::vector<DeviceCamera>& cameras() const { return cameras_; }
   /// The host reports the device's cameras.
   void setCameras(std::vector<DeviceCamera> cameras) { cameras_ = std::move(cameras); }
+  /// The host reports one more camera, after the known ones.
+  void addCamera(DeviceCamera camera) { cameras_.push_back(std::move(camera)); }
   /// Opens a camera by name as a picture source (not started); empty when no camera has the name.
   std::unique_ptr<CameraSource> openCamera(std::string_view name, int requestedWidth, int requestedHeight) const;
 

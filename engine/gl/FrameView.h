@@ -28,6 +28,7 @@ struct FrameView {
   Mat4 viewProjection{1.0f};  ///< world to clip space
   Vec3 cameraPosition{0};     ///< world position of the camera
   Vec3 skyColor{0.6f};        ///< the camera's background colour (RGB)
+  float skyAlpha = 1;         ///< its alpha: 0 leaves the sky transparent for what lies under the target
   float farPlane = 1000;      ///< far clip distance
   int screenWidth = 1;        ///< the engine's screen width in pixels (UI coordinates)
   int screenHeight = 1;       ///< the engine's screen height in pixels

@@ -39,6 +39,7 @@ FrameView Renderer::frameView(const Camera& camera) const {
   view.cameraPosition = camera.transform().position();
   const Color& sky = camera.backgroundColor;
   view.skyColor = {sky.r, sky.g, sky.b};
+  view.skyAlpha = sky.a;
   view.farPlane = camera.farClipPlane;
   view.screenWidth = engine_.screen().width;
   view.screenHeight = engine_.screen().height;
@@ -60,7 +61,10 @@ void Renderer::render() {
   const FrameView view = frameView(*camera);
   target_->bind();
   glDepthMask(GL_TRUE);
-  glClearColor(view.skyColor.r, view.skyColor.g, view.skyColor.b, 1.0f);
+  // The target holds colours premultiplied by their alpha, so that a host can compose it over
+  // whatever lies under it (a camera preview under a transparent sky).
+  const float a = view.skyAlpha;
+  glClearColor(view.skyColor.r * a, view.skyColor.g * a, view.skyColor.b * a, a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   counters_.drawCalls = 0;

@@ -2,8 +2,9 @@
 // a render target (a window or an offscreen framebuffer). It is a pure consumer of scene state:
 // it reads the terrain, meshes, lines and canvases of active objects and never changes them.
 //
-// One frame: clear to the camera's background colour; the terrain; opaque meshes, then
-// transparent ones farthest first; lines (depth-tested against the terrain, drawn slightly
+// One frame: clear to the camera's background colour (with its alpha: colours in the target are
+// premultiplied by alpha, so a host can compose the frame over a picture); the terrain; opaque
+// meshes, then transparent ones farthest first; lines (depth-tested against the terrain, drawn slightly
 // toward the camera so lines lying on the ground do not flicker); then every canvas on top in
 // sibling order. While there is no main camera (its object inactive: the map's pause) nothing
 // is drawn at all, not even the clear, and the target is not presented.

@@ -290,6 +290,22 @@ SKIMAP_API skimap_result skimap_back_key(skimap_map* map);
  *  for a null argument. SKIMAP_ERROR_NOT_FOUND when no active object of that name answers it. */
 SKIMAP_API skimap_result skimap_send_message(skimap_map* map, const char* object, const char* method, const char* text);
 
+/** Device sensors. A phone host reports what the platform tells it; the map reads them in its
+ *  augmented-reality view. On a Linux desktop the map starts with the machine's video capture
+ *  devices (V4L2) as its cameras, and with no compass and no gyroscope. */
+/** Adds a device camera (after those already known, in the platform's order); front_facing 1
+ *  for a camera that faces the user. The augmented-reality view opens the first camera not
+ *  facing the user, or the one its video configuration names. */
+SKIMAP_API skimap_result skimap_add_device_camera(skimap_map* map, const char* name, int front_facing);
+/** Forgets every device camera known so far. */
+SKIMAP_API skimap_result skimap_clear_device_cameras(skimap_map* map);
+/** The compass heading in degrees clockwise from true north and from magnetic north (finite;
+ *  reduced to [0, 360)). */
+SKIMAP_API skimap_result skimap_set_heading(skimap_map* map, float true_heading, float magnetic_heading);
+/** Whether the device has a gyroscope (1) or not (0, the start). The augmented-reality view
+ *  turns with the compass only on a device with one. */
+SKIMAP_API skimap_result skimap_set_gyroscope(skimap_map* map, int supported);
+
 /** Hands a bridge callback's text answer to the map, which copies it now. Only inside the
  *  callback that received `out`, on its thread; a second call replaces the first. NULL text: no
  *  value. Invalid UTF-8 is refused, and the host call then counts as failed. */

@@ -1,6 +1,7 @@
 // The host bridge component: implementation choice and the handlers of the host's messages.
 #include "bridge/AppCommunication.h"
 
+#include "ar/AR_MNG.h"
 #include "bridge/FakeAppCommunicationServiceImpl.h"
 #include "camera/MyCameraController.h"
 #include "engine/core/Engine.h"
@@ -163,12 +164,14 @@ void AppCommunication::MsgFromApp_Lift_States(const std::optional<std::string>& 
 void AppCommunication::MsgFromApp_Distance_For_Capping(const std::optional<std::string>&) {}
 
 void AppCommunication::MsgFromApp_Augmented_Reality_Mode(const std::optional<std::string>& commandJson) {
-  // The augmented-reality component takes the switch; a scene without it drops it.
-  (void)commandJson;
+  // The augmented-reality manager takes the switch; a scene without it drops it.
+  if (!idleHub() || !AR_MNG::Instance) return;
+  AR_MNG::Instance->SetARmodeJson(commandJson);
 }
 
 void AppCommunication::MsgFromApp_Video_Configuration(const std::optional<std::string>& commandJson) {
-  (void)commandJson;
+  if (!idleHub() || !AR_MNG::Instance) return;
+  AR_MNG::Instance->SetVideoConfiguration(commandJson);
 }
 
 void AppCommunication::UpdateMyLocation(const std::optional<std::string>& str) {

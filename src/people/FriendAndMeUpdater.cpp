@@ -198,7 +198,7 @@ void FriendAndMeUpdater::CheckForFriendsLocationUpdate() {
 }
 
 void FriendAndMeUpdater::ResetMyStoredLocation() {
-  // The augmented-reality view forgets its standpoint here too, once it is part of the map.
+  if (AR_MNG* ar = AR_MNG::Instance) ar->ResetLocation();
   if (!hasMainCamera()) return;
   if (FriendPlate* plate = plateOf(myLocationPlate)) plate->ResetCurrLocation();
 }

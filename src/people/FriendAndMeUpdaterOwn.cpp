@@ -2,6 +2,7 @@
 // and the accuracy ring formulas that the friend plates share.
 #include "people/FriendAndMeUpdater.h"
 
+#include "ar/AR_MNG.h"
 #include "bridge/LocalizedStringProvider.h"
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
@@ -67,9 +68,7 @@ void FriendAndMeUpdater::UpdateMyLocation() {
   const LocationRo& own = *lastLocationRo;
   const engine::Vec3 W = hub->GetWorldPosFromLatLon(own.lat, own.lon, kEyeHeightMetres * hub->GetOneHeightMeter());
   showingMyLocation = hub->pointInArea(own.lat, own.lon);
-  // The augmented-reality view takes (showingMyLocation, W) as its standpoint once it is part
-  // of the map.
-  (void)W;
+  if (AR_MNG* ar = AR_MNG::Instance) ar->NewLocation(showingMyLocation, W);
 
   // The new plate takes over the old one's screen spot and selection, and glides from there.
   std::optional<engine::Vec3> oldScreenPosition;

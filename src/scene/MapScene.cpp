@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scene/ARScene.h"
 #include "scene/BackControlScene.h"
 #include "scene/LabelLayerScene.h"
 #include "scene/LayerMenuScene.h"
@@ -109,6 +110,7 @@ void buildMapScene(engine::Engine& engine, const MapSceneOptions& options) {
   buildPeopleScene(engine, hub, options.resources);
   addReplay(engine, hub, options.resources);
   buildPopups(engine, hub, options.resources);
+  addAugmentedReality(engine, hub, options.resources);
   if (options.commandInjector) engine.createObject("CommandInjector").addComponent<CommandInjector>();
   if (options.extend) options.extend(engine, hub);
 }
