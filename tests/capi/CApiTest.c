@@ -244,6 +244,14 @@ static void end_to_end(host* h, const char* png) {
   CHECK(skimap_write_png(map, png) == SKIMAP_OK);
   CHECK(skimap_set_framebuffer(map, 0) == SKIMAP_ERROR_INVALID_ARGUMENT); /* headless has no host framebuffer */
 
+  /* The device's sensors as a phone host reports them. */
+  CHECK(skimap_clear_device_cameras(map) == SKIMAP_OK);
+  CHECK(skimap_add_device_camera(map, "Front", 1) == SKIMAP_OK);
+  CHECK(skimap_add_device_camera(map, "Back", 0) == SKIMAP_OK);
+  CHECK(skimap_set_gyroscope(map, 1) == SKIMAP_OK);
+  CHECK(skimap_set_heading(map, 95, 93) == SKIMAP_OK);
+  CHECK(step(map, 1));
+
   /* Calls from another thread are refused and change nothing. */
   pthread_t thread;
   void* result = NULL;
@@ -298,6 +306,10 @@ static void bad_input(host* h) {
   CHECK(skimap_touch(map, 1, SKIMAP_TOUCH_DOWN, INFINITY, 1) == SKIMAP_ERROR_INVALID_ARGUMENT);
   CHECK(skimap_key(map, SKIMAP_KEY_COUNT, 1) == SKIMAP_ERROR_INVALID_ARGUMENT);
   CHECK(skimap_mouse_button(map, (skimap_button)5, 1) == SKIMAP_ERROR_INVALID_ARGUMENT);
+  CHECK(skimap_add_device_camera(map, NULL, 0) == SKIMAP_ERROR_NULL_ARGUMENT);
+  CHECK(skimap_add_device_camera(map, "bad \xC3\x28 name", 0) == SKIMAP_ERROR_INVALID_UTF8);
+  CHECK(skimap_set_heading(map, NAN, 0) == SKIMAP_ERROR_INVALID_ARGUMENT);
+  CHECK(skimap_set_heading(map, 0, INFINITY) == SKIMAP_ERROR_INVALID_ARGUMENT);
   CHECK(skimap_resize(map, -3, 10) == SKIMAP_ERROR_INVALID_ARGUMENT);
   CHECK(skimap_set_dpi(map, 0) == SKIMAP_ERROR_INVALID_ARGUMENT);
   CHECK(skimap_send_message(map, NULL, "m", "t") == SKIMAP_ERROR_NULL_ARGUMENT);

@@ -2,6 +2,7 @@
 // frame as a PNG and exits 0 (3 when the map quit first); a bad command line exits non-zero saying
 // what is wrong.
 #include "capi/Attribution.h"
+#include "apps/skimap/ArBackdrop.h"
 #include "apps/skimap/MapClock.h"
 #include "apps/skimap/Runs.h"
 #include "apps/skimap/ViewerOptions.h"
@@ -20,6 +21,7 @@ namespace skimap {
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(SKIMAP_SOURCE_DIR) / "data";
+const std::filesystem::path kBackdrop = std::filesystem::path(SKIMAP_SOURCE_DIR) / "assets" / "ar" / "backdrop.jpg";
 
 TEST(ViewerOptionsTest, ReadsEveryOption) {
   const ViewerOptions o = parseViewerOptions(
@@ -43,6 +45,19 @@ TEST(ViewerOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o.messages[0].frame, 7);
   EXPECT_EQ(o.messages[0].method, "NewCommand");
   EXPECT_EQ(o.messages[0].argument, "{}");
+}
+
+TEST(ViewerOptionsTest, ReadsTheSimulatedSensorsAndTheBackdrop) {
+  const ViewerOptions o = parseViewerOptions({"--headless", "--frames", "2", "--screenshot", "a.png", "--device-camera",
+                                              "Back Camera", "--device-camera", "Wide", "--heading", "95.5",
+                                              "--ar-backdrop", kBackdrop.string()},
+                                             kData);
+  EXPECT_EQ(o.deviceCameras, (std::vector<std::string>{"Back Camera", "Wide"}));
+  ASSERT_TRUE(o.heading.has_value());
+  EXPECT_FLOAT_EQ(*o.heading, 95.5f);
+  EXPECT_EQ(o.arBackdrop, kBackdrop);
+  EXPECT_FALSE(parseViewerOptions({}, kData).heading.has_value());
+  EXPECT_NE(usageText().find("--heading DEG"), std::string::npos);
 }
 
 TEST(ViewerOptionsTest, DefaultsToAWindowOnTheBundledData) {
@@ -109,6 +124,11 @@ TEST(ViewerOptionsTest, RejectsBadCommandLinesWithAReason) {
       {{"--area", twoAreas.string()}, "several area files (alpha.json, beta.json)"},
       {{"--area", (twoAreas / "user.pictures.json").string(), "--data", kData.string()}, "give one of them"},
       {{"--area", (twoAreas / "attribution.txt").string()}, "is not an area file"},
+      {{"--heading", "north"}, "is not a compass heading"},
+      {{"--heading", "nan"}, "is not a compass heading"},
+      {{"--device-camera"}, "--device-camera needs a camera name"},
+      {{"--ar-backdrop", kBackdrop.string()}, "--ar-backdrop needs --headless"},
+      {{"--headless", "--frames", "2", "--screenshot", "a.png", "--ar-backdrop", "no/such.jpg"}, "does not exist"},
   };
   for (const Case& c : cases) {
     try {
@@ -233,6 +253,46 @@ TEST(ViewerProcessTest, HeadlessRunStopsWhenTheMapQuitsAndWritesTheLastFrameDraw
   EXPECT_NE(logText.find("the map quit at frame 6 of 60"), std::string::npos) << logText;
   std::filesystem::remove(png);
   std::filesystem::remove(log);
+}
+
+TEST(ArBackdropTest, TheFrameCoversTheBackdropByItsPremultipliedAlpha) {
+  // A 2 x 1 frame (bottom row first): a transparent pixel and a half-covered dark one, over a
+  // 4 x 4 backdrop whose left half is red and right half blue; the backdrop is scaled to cover
+  // the frame's height and centred, so the frame sees its middle columns.
+  engine::gl::FramePixels frame{2, 1, {0, 0, 0, 0, 20, 20, 20, 128}};
+  engine::Texture backdrop = engine::Texture::blank("backdrop", 4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      std::uint8_t* p = backdrop.pixel(x, y);
+      p[0] = x < 2 ? 200 : 0, p[2] = x < 2 ? 0 : 200, p[3] = 255;
+    }
+  const engine::gl::FramePixels out = composeOverBackdrop(frame, backdrop);
+  ASSERT_EQ(out.rgba.size(), 8u);
+  EXPECT_EQ(std::vector<int>(out.rgba.begin(), out.rgba.begin() + 4), (std::vector<int>{200, 0, 0, 255}));
+  // 20 + 200 x (1 - 128/255) in the blue channel.
+  EXPECT_EQ(std::vector<int>(out.rgba.begin() + 4, out.rgba.end()), (std::vector<int>{20, 20, 120, 255}));
+  EXPECT_THROW(composeOverBackdrop(frame, engine::Texture{}), std::invalid_argument);
+  EXPECT_THROW(loadBackdrop(kData / "README.md"), std::runtime_error);
+}
+
+TEST(ViewerProcessTest, AugmentedRealityViewShowsTheBackdropWhereTheSkyIsTransparent) {
+  const auto png = processTempFile("skimap_viewer_ar", ".png");
+  const auto [code, output] = runViewer(
+      "--headless --frames 15 --size 640x400 --screenshot " + png.string() +
+      " --device-camera 'Back Camera' --heading 95 --message-at 10 MsgFromApp_Augmented_Reality_Mode "
+      "'{\"isOn\":true}' --ar-backdrop " + kBackdrop.string());
+  ASSERT_EQ(code, 0) << output;
+  const std::string bytes = fileText(png);
+  const engine::Texture picture = engine::decodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  const std::string backdropBytes = fileText(kBackdrop);
+  const engine::Texture backdrop = engine::decodeJpeg(std::vector<std::uint8_t>(backdropBytes.begin(), backdropBytes.end()));
+  // High in the sky, left of the compass line: the backdrop (twice the frame's size) shows
+  // through, not the map's own sky colour.
+  const std::uint8_t* shown = picture.rgba.data() + (std::size_t(30) * picture.width + 150) * 4;
+  const std::uint8_t* expected = backdrop.rgba.data() + (std::size_t(61) * backdrop.width + 301) * 4;
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown[c], expected[c], 4) << "channel " << c;
+  EXPECT_EQ(shown[3], 255);
+  std::filesystem::remove(png);
 }
 
 TEST(ViewerProcessTest, BadCommandLineExitsWithItsReason) {
