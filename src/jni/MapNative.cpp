@@ -100,6 +100,26 @@ JNIEXPORT jint JNICALL Java_com_quarn_ski_app_view_map_MapNative_sendMessage(JNI
   return skimap_send_message(mapOf(map), objectText.get(), methodText.get(), argument.get());
 }
 
+JNIEXPORT jint JNICALL Java_com_quarn_ski_app_view_map_MapNative_addDeviceCamera(JNIEnv* env, jclass, jlong map,
+                                                                                 jstring name, jboolean frontFacing) {
+  const CText cameraName(env, name);
+  return skimap_add_device_camera(mapOf(map), cameraName.get(), frontFacing ? 1 : 0);
+}
+
+JNIEXPORT jint JNICALL Java_com_quarn_ski_app_view_map_MapNative_clearDeviceCameras(JNIEnv*, jclass, jlong map) {
+  return skimap_clear_device_cameras(mapOf(map));
+}
+
+JNIEXPORT jint JNICALL Java_com_quarn_ski_app_view_map_MapNative_setHeading(JNIEnv*, jclass, jlong map,
+                                                                            jfloat trueHeading, jfloat magneticHeading) {
+  return skimap_set_heading(mapOf(map), trueHeading, magneticHeading);
+}
+
+JNIEXPORT jint JNICALL Java_com_quarn_ski_app_view_map_MapNative_setGyroscope(JNIEnv*, jclass, jlong map,
+                                                                              jboolean supported) {
+  return skimap_set_gyroscope(mapOf(map), supported ? 1 : 0);
+}
+
 JNIEXPORT jint JNICALL Java_com_quarn_ski_app_view_map_MapNative_writePng(JNIEnv* env, jclass, jlong map, jstring path) {
   const CText file(env, path);
   return skimap_write_png(mapOf(map), file.get());

@@ -99,6 +99,12 @@ public final class MapNativeTest {
 
         // The back key reaches the host class once.
         StaticDataHolder.backClicks = 0;
+        check(MapNative.addDeviceCamera(map, "Back Camera", false) == MapNative.OK, "a device camera");
+        check(MapNative.addDeviceCamera(map, null, false) == MapNative.ERROR_NULL_ARGUMENT, "a camera needs a name");
+        check(MapNative.setGyroscope(map, true) == MapNative.OK, "gyroscope");
+        check(MapNative.setHeading(map, 95f, 93f) == MapNative.OK, "heading");
+        check(MapNative.setHeading(map, Float.NaN, 0f) == MapNative.ERROR_INVALID_ARGUMENT, "a heading must be finite");
+        check(MapNative.clearDeviceCameras(map) == MapNative.OK, "no cameras");
         check(MapNative.backKey(map) == MapNative.OK, "back key");
         frames(map, 2);
         check(StaticDataHolder.backClicks == 1, "backClickedOnMap called once, got " + StaticDataHolder.backClicks);

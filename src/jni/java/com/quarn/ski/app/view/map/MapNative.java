@@ -72,6 +72,18 @@ public final class MapNative {
     /** A named message to a scene object (APP_COMMUNICATION for the host's), text may be null. */
     public static native int sendMessage(long map, String object, String method, String text);
 
+    /** Adds a device camera (in the platform's order); frontFacing for one that faces the user. */
+    public static native int addDeviceCamera(long map, String name, boolean frontFacing);
+
+    /** Forgets every device camera reported so far. */
+    public static native int clearDeviceCameras(long map);
+
+    /** The compass heading, degrees clockwise from true and from magnetic north. */
+    public static native int setHeading(long map, float trueHeading, float magneticHeading);
+
+    /** Whether the device has a gyroscope (the augmented-reality view follows the compass only then). */
+    public static native int setGyroscope(long map, boolean supported);
+
     /** Writes the last frame drawn as a PNG file. */
     public static native int writePng(long map, String path);
 
