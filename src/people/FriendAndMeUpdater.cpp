@@ -70,6 +70,13 @@ std::optional<std::int64_t> parseLastSeen(const std::string& text) {
 FriendAndMeUpdater::FriendAndMeUpdater() : Component(kLateUpdate) {
   answer("CheckForLocationUpdates", [this] { CheckForLocationUpdates(); });
   answer<std::string>("zoomToFriend", [this](const std::string& name) { zoomToFriend(name); });
+  // A touch on the map closes the row, but not the touch that lands on the menu itself: that
+  // one is the menu's own (a picture, a scroll button or the menu button).
+  answer("closeFriendsMenu", [this] {
+    if (!pressOnMenuLayer()) closeFriendsMenu();
+  });
+  answer("DeactivateFriendsMenu", [this] { DeactivateFriendsMenu(); });
+  answer<bool>("ShowHideMenu", [this](const bool& show) { ShowHideMenu(show); });
 }
 
 FriendAndMeUpdater::~FriendAndMeUpdater() = default;
@@ -79,6 +86,7 @@ FriendAndMeUpdater::~FriendAndMeUpdater() = default;
 void FriendAndMeUpdater::awake() {
   if (!comms) throw std::logic_error("FriendAndMeUpdater needs its AppCommunication (comms)");
   appCommunication = comms->getAppCommunicationService();
+  setMenuEnabled(false);  // greyed until buttons exist
   ReplayButtonVisible = appCommunication->GetShowReplayButton();
   // Minutes to milliseconds in 64 bits: a cut-off of more than 24 days must not wrap around.
   fifteenMinutesMillis = static_cast<float>(std::int64_t{appCommunication->GetCutoffDurationInMinutes()} * 60000);
@@ -125,7 +133,8 @@ void FriendAndMeUpdater::focusGained() {
   picturesTask_ = startTask(PollPictures(), "PollPictures");
   timingsTask_.stop();
   timingsTask_ = startTask(UpdateTimings(), "UpdateTimings");
-  // The grouping task joins these once friends are grouped on screen (clusterTask_).
+  clusterTask_.stop();
+  clusterTask_ = startTask(CheckClusters(), "CheckFriendCluster");
 }
 
 void FriendAndMeUpdater::focusLost() {
@@ -181,7 +190,8 @@ engine::Task FriendAndMeUpdater::UpdateTimings() {
 }
 
 FriendAndMeUpdater::TaskStates FriendAndMeUpdater::runningTasks() const {
-  return {ownLocationTask_.running(), friendsTask_.running(), picturesTask_.running(), timingsTask_.running()};
+  return {ownLocationTask_.running(), friendsTask_.running(), picturesTask_.running(), timingsTask_.running(),
+          clusterTask_.running()};
 }
 
 void FriendAndMeUpdater::CheckForLocationUpdates() {
@@ -214,13 +224,10 @@ void FriendAndMeUpdater::ResetFriendsStoredLocation() {
 
 bool FriendAndMeUpdater::hasMainCamera() const { return engine().mainCamera() != nullptr; }
 
-// A running trail replay pauses the location polls. The friends menu (whose buttons follow
-// the people) joins the map later; until then there are no menu buttons to update.
+// A running trail replay pauses the location polls.
 bool FriendAndMeUpdater::replayRunning() const { return Replay::running(); }
 
 bool FriendAndMeUpdater::arModeOn() const { return AR_MNG::ModeOn(); }
-
-void FriendAndMeUpdater::updateFriendButtons() {}
 
 // ---- times -------------------------------------------------------------------------------
 
@@ -262,6 +269,9 @@ void FriendAndMeUpdater::UpdateTimingsStep() {
 void FriendAndMeUpdater::mapAreaChanging() {
   destroyObject(myLocationPlate);
   myLocationPlate = nullptr;
+  if (engine::SceneObject* button = friendMenu.get()) button->setActive(false);
+  HideScrollers();
+  destroyMenuButtons();
   for (const auto& [name, plate] : friendsActive) destroyObject(plate);
   for (const auto& [name, plate] : friendNamesToPlates) destroyObject(plate);
   friendsActive.clear();

@@ -3,7 +3,8 @@
 // pictures), pulled by polling tasks while the app has focus or pushed by the host's messages,
 // keeps the friends that are inside the area and recent enough, and builds, moves and removes
 // the plates on the item canvas. It also keeps the selection of one person, flies the camera
-// to a person, and hides everyone while an area loads.
+// to a person, groups friends whose plates would overlap, runs the friends menu, and hides
+// everyone while an area loads.
 //
 // The implementation is spread over files by topic:
 //   FriendAndMeUpdater.cpp          creation, focus and the polling tasks, last-seen texts,
@@ -12,6 +13,9 @@
 //   FriendAndMeUpdaterFriends.cpp   the friends text, its filter, the friend plates,
 //                                   selection, the flight to a person, the map's loading state
 //   FriendAndMeUpdaterPictures.cpp  the picture table and the decoding of pictures
+//   FriendAndMeUpdaterClusters.cpp  the grouping of friends close together on screen
+//   FriendAndMeUpdaterMenu.cpp      the friends menu: its row of picture buttons, paging,
+//                                   opening and closing
 //
 // Person key: a friend's name, or KEY_USER_PIC (" userPic") for the user. Times are
 // milliseconds since 1970-01-01 00:00 UTC.
@@ -22,6 +26,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/math/MathTypes.h"
+#include "people/ClusterForPlate.h"
 #include "records/LocationRo.h"
 #include "terrain/CreateTerrain.h"
 
@@ -42,18 +47,11 @@ namespace skimap {
 
 class AppCommunication;
 class AppCommunicationService;
+class FriendButton;
+class FriendMenuBG;
 class FriendPlate;
 class LocalizedStringProvider;
 class VisibilityChecker;
-
-/// One grouped friend: the group's mean position, this friend's place in it and the group.
-struct ClusterForPlate {
-  float lat = 0;                   ///< the group's mean latitude
-  float lon = 0;                   ///< the group's mean longitude
-  std::int32_t position = 0;       ///< this friend's index in the group's order, from 0
-  std::int32_t memberCount = 0;    ///< the group's size, at least 2
-  std::vector<std::string> names;  ///< the members' names in the group's order
-};
 
 /// The people component (see the file comment).
 class FriendAndMeUpdater : public engine::Component, public MapListener {
@@ -86,6 +84,15 @@ class FriendAndMeUpdater : public engine::Component, public MapListener {
   std::shared_ptr<const engine::Texture> silhouette;    ///< shown without a usable picture
   engine::Template myLocationPlateTemplate;             ///< copied for the own plate
   engine::Template friendPlateTemplate;                 ///< copied for each friend plate
+  engine::Template friendButtonTemplate;                ///< copied for each friends menu button
+  /// The friends menu button; its icon (its last image) is white at alpha 0.5 while the
+  /// menu is disabled and opaque white while enabled.
+  engine::Ref<engine::SceneObject> friendMenu;
+  engine::Ref<engine::SceneObject> GO_FriendMenuBG;     ///< the menu's strip, with FriendMenuBG
+  engine::Ref<engine::SceneObject> topLevelItemCanvas;  ///< the menu's screen layer
+  engine::Ref<engine::SceneObject> topLevelItemCanvasTransform;  ///< parent of the picture buttons
+  engine::Ref<engine::SceneObject> GOscrollerLeft;      ///< scroll button to the left
+  engine::Ref<engine::SceneObject> GOscrollerRight;     ///< scroll button to the right
 
   // ---- taken when created --------------------------------------------------------------
   std::shared_ptr<AppCommunicationService> appCommunication;  ///< the host bridge
@@ -109,6 +116,22 @@ class FriendAndMeUpdater : public engine::Component, public MapListener {
   engine::Vec3 clusteredUserLoc{0};  ///< (group lat, group lon, 2) while the user is grouped
   float clusterHeightDelta = 0;      ///< stacking step of a group, pixels
   float clusterThreshold = 0;        ///< grouping distance, pixels
+
+  // ---- friends menu ------------------------------------------------------------------
+  /// Taps on the menu button are honoured.
+  bool friendMenuEnabled = true;
+  /// The row of picture buttons is out.
+  bool menuOpen = false;
+  /// Person key to picture button, in menu order; the user's key is KEY_USER_PIC.
+  std::vector<std::pair<std::string, engine::Ref<engine::SceneObject>>> currentFriendButtons;
+  /// Distance between neighbouring slots, pixels; 0 until the first button is measured.
+  float OneButtonDistance = 0;
+  /// Number of slots across the screen; 0 until measured.
+  int MenuScrolling_maxVisible = 0;
+  /// Scroll offset, in slots.
+  int MenuScrolling_val = 0;
+  /// The row is paged with the scroll buttons.
+  bool MenuScrolling_ON = false;
 
   // ---- selection and flight ------------------------------------------------------------
   engine::Ref<engine::SceneObject> selectedFriendPlate;  ///< the selected plate (own or friend)
@@ -170,6 +193,36 @@ class FriendAndMeUpdater : public engine::Component, public MapListener {
   /// Hides everyone while an area loads (false) and shows and refreshes them after (true).
   void MapChangedEnabledState(bool enabled) override;
 
+  // ---- grouping (FriendAndMeUpdaterClusters.cpp) ---------------------------------------
+  /// Recomputes clusterHolder, screenPoints and clusteredUserLoc from the current view.
+  void CheckFriendCluster();
+
+  // ---- friends menu (FriendAndMeUpdaterMenu.cpp) ---------------------------------------
+  /// The menu button's tap: opens or closes the row while the menu is enabled and AR is off.
+  void FriendMenuClicked();
+  /// Slides the row out.
+  void openFriendsMenu();
+  /// Slides the row back behind the menu button.
+  void closeFriendsMenu();
+  /// Closes the row when it is out (a replay starts, AR mode comes on).
+  void DeactivateFriendsMenu();
+  /// Shows or hides the whole menu layer.
+  void ShowHideMenu(bool show);
+  /// Rebuilds the buttons when they no longer match the people shown.
+  void updateFriendButtons();
+  /// Rebuilds the buttons: the user first (while shown), then every listed friend.
+  void refreshFriendButtons();
+  /// Creates one picture button for a person key at a slot number, marked selected or not.
+  void addMenuButton(int index, const std::string& friendName, bool select);
+  /// Lays the buttons into their slots and shows or hides the scroll buttons.
+  void MenuScrolling_Update();
+  /// Pages the row to the left.
+  void Menu_ScrollLeft();
+  /// Pages the row to the right.
+  void Menu_ScrollRight();
+  /// The picture button of a person key, or null.
+  FriendButton* friendButtonOf(const std::string& personKey) const;
+
   // ---- polling, times, area change (FriendAndMeUpdater.cpp) ----------------------------
   /// Polls the own location, then the friends (the end of a replay calls this).
   void CheckForLocationUpdates();
@@ -208,6 +261,7 @@ class FriendAndMeUpdater : public engine::Component, public MapListener {
     bool friends = false;      ///< friends poll
     bool pictures = false;     ///< pictures poll
     bool timings = false;      ///< last-seen texts
+    bool clusters = false;     ///< grouping of friends
   };
   /// Which polling tasks run.
   TaskStates runningTasks() const;
@@ -228,7 +282,6 @@ class FriendAndMeUpdater : public engine::Component, public MapListener {
   bool hasMainCamera() const;
   bool replayRunning() const;
   bool arModeOn() const;
-  void updateFriendButtons();
   // own plate
   void buildOwnPlate(bool selected, const std::optional<engine::Vec3>& oldScreenPosition);
   void updateMyLocationPosition(bool DoAnim);
@@ -242,6 +295,16 @@ class FriendAndMeUpdater : public engine::Component, public MapListener {
   void flyToPoint(const engine::Vec3& exactPoint);
   engine::Task FlyToFriend();
   void repositionAfterCameraMove();
+  // grouping
+  engine::Task CheckClusters();
+  // friends menu
+  FriendMenuBG* menuStrip() const;
+  void ShowScrollers();
+  void HideScrollers();
+  void setMenuEnabled(bool enabled);
+  void deselectMenuButtons();
+  void destroyMenuButtons();
+  bool pressOnMenuLayer() const;
   // pictures
   void createPictureSprites(const PicturesRo& picRo);
   void addSprite(const std::string& jpegString, const std::string& spriteKey);
@@ -252,6 +315,9 @@ class FriendAndMeUpdater : public engine::Component, public MapListener {
   engine::TaskHandle flyTask_;
   engine::TaskHandle timingsTask_;
   engine::TaskHandle clusterTask_;
+  // The plates show a grouping other than the last pass's: re-place them in the next frame
+  // even when the camera stands still.
+  bool groupingNotShown_ = false;
 };
 
 /// The plate object unless it is gone or destroyed (a destroyed plate counts as none).

@@ -14,6 +14,7 @@
 #include "camera/MyCameraController.h"
 #include "labels/MarkerManager.h"
 #include "labels/VisibilityChecker.h"
+#include "people/FriendButton.h"
 #include "people/FriendPlate.h"
 #include "replay/Replay.h"
 
@@ -118,6 +119,8 @@ void FriendAndMeUpdater::UpdateFriendPointers() {
     }
   }
   removeFriendPlatesNotListed();
+  // Every plate now stands at its own friend's point, grouped or not.
+  if (!clusterHolder.empty()) groupingNotShown_ = true;
 }
 
 engine::SceneObject& FriendAndMeUpdater::createFriendPlate(const FriendLocationRo& friendLocation) {
@@ -170,8 +173,9 @@ void FriendAndMeUpdater::repositionAfterCameraMove() {
   const CreateTerrain* hub = terrain.get();
   if (!camera || !hub || hub->IsLoadingInProgress()) return;
   const engine::Transform& pose = camera->transform();
-  // In still frames this comparison is all the work.
-  if (pose.position() == lastCameraPosition && pose.rotation() == lastCameraRotation) return;
+  // In still frames this comparison is all the work, unless a new grouping is to be shown.
+  if (pose.position() == lastCameraPosition && pose.rotation() == lastCameraRotation && !groupingNotShown_) return;
+  groupingNotShown_ = false;
   lastCameraPosition = pose.position();
   lastCameraRotation = pose.rotation();
   if (lastFriendLocationsRo) UpdateFriendPointersPositions();
@@ -234,7 +238,9 @@ void FriendAndMeUpdater::SelectFriendByPlate(engine::SceneObject* plate) {
   if (!component) return;
   selectedFriendPlate = plate;
   if (component->isMyOwn) {
-    // The friends menu marks its first button (the own one) once it is part of the map.
+    // The first button of the menu is the own one while the own location is shown.
+    if (!currentFriendButtons.empty())
+      if (FriendButton* button = friendButtonOf(currentFriendButtons.front().first)) button->setSelected(true);
     component->SetSelection(true);
     return;
   }
@@ -246,6 +252,7 @@ void FriendAndMeUpdater::SelectFriendByPlate(engine::SceneObject* plate) {
   }
   // A plate missing from the table is recorded as selected, without drawer or menu mark.
   if (selectedFriendName.empty()) return;
+  if (FriendButton* button = friendButtonOf(selectedFriendName)) button->setSelected(true);
   const FriendLocationRo* listed = findFriend(lastFriendLocationsRo, selectedFriendName);
   selectedFriendLocationRo = listed ? std::optional<FriendLocationRo>(*listed) : std::nullopt;
   component->SetSelection(true);
@@ -257,6 +264,7 @@ void FriendAndMeUpdater::DeselectFriend() {
   if (FriendPlate* component = selected->getComponent<FriendPlate>()) component->SetSelection(false);
   selectedFriendPlate = nullptr;
   selectedFriendLocationRo.reset();
+  deselectMenuButtons();
 }
 
 bool FriendAndMeUpdater::passClicksToCluster(const std::string& name) {
@@ -287,7 +295,7 @@ void FriendAndMeUpdater::zoomToFriend(const std::string& friendName) {
     flyToPoint(camera->screenToWorldPoint(plate->transform().position()));
     SelectFriendByPlate(plate);
   }
-  // The friends menu closes here once it is part of the map.
+  closeFriendsMenu();
 }
 
 void FriendAndMeUpdater::flyToPoint(const engine::Vec3& exactPoint) {
@@ -336,9 +344,12 @@ void FriendAndMeUpdater::MapChangedEnabledState(bool enabled) {
     CheckForMyLocationUpdate();
     CheckForFriendsLocationUpdate();
   }
+  if (enabled && !currentFriendButtons.empty()) setMenuEnabled(true);
   for (const auto& [name, plate] : friendNamesToPlates)
     if (engine::SceneObject* object = livePlate(plate)) object->setActive(enabled);
   if (engine::SceneObject* own = livePlate(myLocationPlate)) own->setActive(enabled);
+  for (const auto& [key, button] : currentFriendButtons)
+    if (engine::SceneObject* object = livePlate(button)) object->setActive(enabled);
 }
 
 void FriendAndMeUpdater::UpdateAllVisibilityCheckers() {

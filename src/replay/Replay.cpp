@@ -206,7 +206,10 @@ void Replay::makeGrayCopy(engine::SceneObject& plate) {
 
 // Everything that would move or cover the replay steps aside while it runs.
 void Replay::quietTheMap() {
-  // The friends menu (closed and hidden here, shown again at the end) joins the map later.
+  if (FriendAndMeUpdater* people = updater.get()) {
+    people->DeactivateFriendsMenu();
+    people->ShowHideMenu(false);
+  }
   if (Compass* c = compass.get()) c->ShowHide(false);
   if (MyCameraController* controller = MyCameraController::Instance; controller && controller->GetEnabled())
     controller->SetEnabled(false);
@@ -312,7 +315,7 @@ void Replay::FinishReplayAnimation(bool fast) {
   removeTrail();
   if (MyCameraController* controller = MyCameraController::Instance) controller->TryToEnable();
   if (engine::SceneObject* overlay = disableAllGO.get()) overlay->setActive(false);
-  // The friends menu's layer is shown again here once the map has one.
+  if (FriendAndMeUpdater* people = updater.get()) people->ShowHideMenu(true);
   if (Compass* c = compass.get()) c->ShowHide(true);
 
   engine::Camera* camera = engine().mainCamera();

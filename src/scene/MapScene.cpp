@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "scene/ARScene.h"
 #include "scene/BackControlScene.h"
+#include "scene/FriendsMenuScene.h"
 #include "scene/LabelLayerScene.h"
 #include "scene/LayerMenuScene.h"
 #include "scene/NavigationScene.h"
@@ -108,6 +109,7 @@ void buildMapScene(engine::Engine& engine, const MapSceneOptions& options) {
   addLayerMenu(engine, options.resources);
   buildLoadingScreen(engine, hub);
   buildPeopleScene(engine, hub, options.resources);
+  addFriendsMenu(engine, hub, options.resources);
   addReplay(engine, hub, options.resources);
   buildPopups(engine, hub, options.resources);
   addAugmentedReality(engine, hub, options.resources);

@@ -19,8 +19,6 @@ namespace {
 
 // The plates lie above the label layer and below the map's controls and the loading screen.
 constexpr int kItemCanvasSortOrder = 5;
-// Ring colour of the friend plates.
-constexpr engine::Color kFriendRingColour = engine::Color::fromBytes(33, 118, 214);
 // Height above the terrain at which plates are anchored, world units.
 constexpr float kPlateHeight = 0.4f;
 
