@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "records/AreaRo.h"
+#include "ui/PopupLayout.h"
 #include "ui/WindowMNG.h"
 
 #include <algorithm>
@@ -19,38 +20,14 @@
 namespace skimap {
 namespace {
 
+using namespace popup_layout;
+
 // Space between the parts below the name, canvas units.
 constexpr float kSecondLineRoom = 10;
 constexpr float kPreviewGap = 10;
 constexpr float kOrderButtonRoom = 25;
 constexpr float kLogoRoom = 20;
 constexpr float kLogoGapBelowPreview = 10;
-
-engine::RectTransform* rectOf(const engine::Ref<engine::SceneObject>& object) {
-  return object ? engine::RectTransform::of(*object) : nullptr;
-}
-
-engine::Vec3 designedPlace(const engine::Ref<engine::SceneObject>& object) {
-  const engine::RectTransform* rect = rectOf(object);
-  return rect ? rect->anchoredPosition3D() : engine::Vec3{0};
-}
-
-// Places an object at its designed place moved down by d.
-void placeBelow(const engine::Ref<engine::SceneObject>& object, engine::Vec3 designed, float d) {
-  if (engine::RectTransform* rect = rectOf(object)) rect->setAnchoredPosition3D(designed - engine::Vec3{0, d, 0});
-}
-
-void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
-
-engine::Text* textOf(const engine::Ref<engine::SceneObject>& object) {
-  return object ? object->getComponentInChildren<engine::Text>(true) : nullptr;
-}
-
-engine::Image* imageOf(const engine::Ref<engine::SceneObject>& object) {
-  return object ? object->getComponent<engine::Image>() : nullptr;
-}
 
 const POIRo* findPoi(const std::string& id) {
   if (!POIRo::all) return nullptr;
@@ -181,11 +158,7 @@ void POI_Popup::OpenWindow(engine::SceneObject& clickedGo, const std::string& cl
   fitToScreen();
   if (!sub.empty()) cutSecondLine(sub);
 
-  transform().setLocalScale({0, 0, 0});
-  animationOn = true;
-  AnimStartTime = nowTicks();
-  animationTask_.stop();
-  animationTask_ = startTask(Animation(), "POI_Popup animation");
+  startOpeningAnimation();
 }
 
 void POI_Popup::layOutSecondLine(const POIRo& poi, float nameHeight, std::string& sub, float& y) {
@@ -251,10 +224,6 @@ void POI_Popup::CloseWindow() {
   setActive(BG, false);
   if (engine::SceneObject* marker = clicked_go.get()) marker->broadcastMessage("StopHighlight");
   if (MyCameraController* camera = MyCameraController::Instance) camera->TryToEnable();
-}
-
-void POI_Popup::CloseWinIfNotClicked() {
-  if (windowOpen && !windowClicked) CloseWindow();
 }
 
 void POI_Popup::InformMobileApp(bool toBooking) {

@@ -8,16 +8,16 @@
 // when the opening animation has finished. While it is open the camera gestures are off.
 //
 //   POI_Popup.cpp         opening, layout, closing and the reports to the host app
-//   POI_PopupPreview.cpp  the opening animation and the preview download
+//   POI_PopupPreview.cpp  the preview download
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 #include "engine/io/HttpClient.h"
 #include "engine/math/MathTypes.h"
 #include "engine/resources/Sprite.h"
+#include "ui/PopupWindow.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +35,7 @@ class LocalizedStringProvider;
 struct POIRo;
 
 /// The point-of-interest popup (see the file comment).
-class POI_Popup : public engine::Component {
+class POI_Popup : public PopupWindow {
  public:
   /// The popup, set when the component is created.
   static inline POI_Popup* Instance = nullptr;
@@ -43,7 +43,6 @@ class POI_Popup : public engine::Component {
   engine::Ref<AppCommunication> comms;                  ///< holder of the host bridge, set in the scene
   engine::Ref<LocalizedStringProvider> stringProvider;  ///< localised strings, set in the scene
   engine::ResourceStore* resources = nullptr;           ///< where brand logos are looked up
-  bool windowOpen = false;                              ///< the popup is open
   engine::Vec2 origWinSize{0};                          ///< size of BG as designed
   float origNameH = 0;                                  ///< preferred height of the name as designed
   engine::Vec3 origSubNamePos{0};                       ///< designed place of SubNameGO
@@ -75,10 +74,6 @@ class POI_Popup : public engine::Component {
   engine::Ref<engine::SceneObject> clicked_go;  ///< the marker that opened the popup
   std::string clicked_ID;                       ///< the point's id
   std::string clicked_type;                     ///< the point's type
-  bool windowClicked = false;                   ///< the popup itself is being touched
-  bool animationOn = false;                     ///< the opening animation runs
-  std::int64_t AnimStartTime = 0;               ///< its start, ticks of 100 ns of the wall clock
-  float AnimDuration = 1000;                    ///< its duration, milliseconds
   std::optional<engine::Sprite> LoadedSprite;   ///< a preview that arrived while the animation ran
   /// Limits of the preview downloads (time, size).
   engine::HttpOptions previewDownloads{std::chrono::milliseconds(10000), std::size_t{8} << 20, 5};
@@ -96,31 +91,22 @@ class POI_Popup : public engine::Component {
   void OpenWindow(engine::SceneObject& clickedGo, const std::string& clickedID, const std::string& clickedType,
                   const engine::Sprite* clicked_iconImg);
   /// Closes the popup (harmless when closed).
-  void CloseWindow();
-  /// Closes the popup unless it is being touched.
-  void CloseWinIfNotClicked();
-  /// True while open.
-  bool IsWindowOpen() const { return windowOpen; }
-  /// Sets whether the popup itself is being touched.
-  void SetWindowClick(bool val) { windowClicked = val; }
+  void CloseWindow() override;
   /// Hands the point to the host app (details or booking) and closes.
   void InformMobileApp(bool toBooking);
   /// Asks the host app for the live webcam picture and closes.
   void StartWebcamView();
-  /// Stops the opening animation where it is.
-  void StopAnimation();
-  /// Ends the opening animation at full size and shows a preview that arrived meanwhile.
-  void FinishAnimation();
   /// Downloads and shows the preview picture (a stepped task).
   engine::Task DownloadPrevImage(std::string url);
 
   /// True while a preview download runs.
   bool downloadRunning() const { return downloadTask_.running(); }
-  /// Scale of the opening animation at a fraction t of its duration (ease-out with overshoot).
-  static float animationScale(float t);
+
+ protected:
+  /// Shows a preview that arrived while the popup opened.
+  void animationFinished() override;
 
  private:
-  engine::Task Animation();
   void layOutSecondLine(const POIRo& poi, float nameHeight, std::string& sub, float& y);
   void layOutLogo(const POIRo& poi, float y, float& extra);
   void cutSecondLine(const std::string& sub);
@@ -128,11 +114,9 @@ class POI_Popup : public engine::Component {
   void showPreview(const engine::Sprite& sprite);
   void startDownload(const std::string& url);
   void cancelDownload();
-  std::int64_t nowTicks() const;
 
   std::unique_ptr<engine::HttpClient> http_;
   engine::HttpClient::RequestId download_ = 0;
-  engine::TaskHandle animationTask_;
   engine::TaskHandle downloadTask_;
 };
 

@@ -1,4 +1,4 @@
-// The point-of-interest popup: the opening animation and the preview download.
+// The point-of-interest popup: the preview download, shown once the popup has opened.
 #include "ui/POI_Popup.h"
 
 #include "engine/core/Engine.h"
@@ -13,8 +13,6 @@
 namespace skimap {
 namespace {
 
-constexpr double kTicksPerSecond = 1e7;
-constexpr double kTicksPerMillisecond = 1e4;
 // Corner radius of the preview picture, canvas units.
 constexpr float kPreviewCornerRadius = 8;
 
@@ -39,41 +37,8 @@ void roundCorners(engine::Texture& picture, float radius) {
 
 }  // namespace
 
-float POI_Popup::animationScale(float t) {
-  const float u = t - 1;
-  return 1 + 2.70158f * u * u * u + 1.70158f * u * u;
-}
-
-std::int64_t POI_Popup::nowTicks() const {
-  return static_cast<std::int64_t>(engine().time().realtimeSinceStartup * kTicksPerSecond);
-}
-
-// Runs on the wall clock, so that the popup opens also while the map's time stands still.
-engine::Task POI_Popup::Animation() {
-  while (animationOn) {
-    const double t = static_cast<double>(nowTicks() - AnimStartTime) / (AnimDuration * kTicksPerMillisecond);
-    if (t >= 1) {
-      FinishAnimation();
-      co_return;
-    }
-    const float s = animationScale(static_cast<float>(t));
-    transform().setLocalScale({s, s, 1});
-    co_await engine::nextFrame();
-  }
-}
-
-void POI_Popup::FinishAnimation() {
-  if (!animationOn) return;
-  animationTask_.stop();
-  animationOn = false;
-  transform().setLocalScale({1, 1, 1});
+void POI_Popup::animationFinished() {
   if (LoadedSprite) showPreview(*LoadedSprite);
-}
-
-void POI_Popup::StopAnimation() {
-  if (!animationOn) return;
-  animationTask_.stop();
-  animationOn = false;
 }
 
 void POI_Popup::startDownload(const std::string& url) {
