@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "labels/POILabel.h"
+#include "ui/WindowMNG.h"
 
 #include <string>
 
@@ -21,6 +22,9 @@ constexpr float kCloseBelow = 35;
 POICluster::POICluster() : VisibilityChecker(SetupOnCreate::None) {
   answer("Highlight", [this] { Highlight(); });
   answer("StopHighlight", [this] { StopHighlight(); });
+  answer<engine::SceneObject*>("OpenClusterPopup", [this](engine::SceneObject* const& clickedGo) {
+    if (clickedGo) OpenClusterPopup(*clickedGo);
+  });
 }
 
 void POICluster::SetLocation(const engine::Vec3& location) {
@@ -50,6 +54,10 @@ bool POICluster::CalculateFlyToOrPopup() {
 void POICluster::FlyTo() {
   CalculateDistanceToCamera();
   MyCameraController::FlyToPoint(location(), distanceToCamera < kCloseBelow ? kCloseFlightDistance : kFlightDistance);
+}
+
+void POICluster::OpenClusterPopup(engine::SceneObject& clickedGo) {
+  if (WindowMNG* windows = WindowMNG::Instance) windows->OpenClusterPopup(clickedGo, myPois);
 }
 
 void POICluster::ShowHighlightImageForType(const std::string& /*type*/, bool show) {

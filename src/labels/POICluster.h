@@ -40,6 +40,8 @@ class POICluster : public VisibilityChecker {
   bool CalculateFlyToOrPopup();
   /// Flies the camera to the cluster.
   void FlyTo();
+  /// Lists the cluster's points in the cluster popup (also the named message "OpenClusterPopup").
+  void OpenClusterPopup(engine::SceneObject& clickedGo);
   /// Shows the highlighted image.
   void Highlight() { ShowHighlightImageForType("", true); }
   /// Shows the normal image.

@@ -141,6 +141,11 @@ void VisibilityChecker::setGraphicsActive(bool active) {
 
 void VisibilityChecker::SetVisible(bool shouldShow, bool alreadyOffScreen) {
   isVisible = shouldShow;
+  // A hidden plate's tap area lets presses through to what is shown beneath it (a cluster icon
+  // over the markers it stands for, a marker behind a hidden one).
+  for (const engine::Ref<engine::Graphic>& graphic : childGraphics)
+    if (engine::Graphic* g = graphic.get(); g && g->sceneObject().name() == kInvisibleButtonName)
+      g->setRaycastTarget(shouldShow);
   if (shouldShow) {
     // Off and on again cancels a fade that still runs and brings the graphics back opaque.
     setGraphicsActive(false);

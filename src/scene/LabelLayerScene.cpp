@@ -155,6 +155,13 @@ SceneObject& longNamePlate(engine::Engine& engine, SceneObject* parent, const La
   return root;
 }
 
+// The invisible tap area over a whole marker (its alpha never changes).
+SceneObject& tapArea(SceneObject& root, const LabelSprites& sprites, Vec2 size) {
+  SceneObject& tap = element(root, VisibilityChecker::kInvisibleButtonName, size);
+  image(tap, sprites.transparent, kWhite.withAlpha(0)).setRaycastTarget(true);
+  return tap;
+}
+
 // ---- lift markers ----------------------------------------------------------------------
 
 SceneObject& liftMarker(engine::Engine& engine, SceneObject* parent, const LabelSprites& sprites, bool hybrid) {
@@ -183,12 +190,7 @@ SceneObject& liftMarker(engine::Engine& engine, SceneObject* parent, const Label
   state.origSprite = sprites.disc;
   state.transparentSpr = sprites.transparent;
 
-  // The invisible tap area over the whole marker (its alpha never changes). It takes no
-  // pointers until the lift popup it opens exists: a dead target would only swallow the pans
-  // that start on a marker.
-  SceneObject& tap = element(root, VisibilityChecker::kInvisibleButtonName, {34, 34});
-  image(tap, sprites.transparent, kWhite.withAlpha(0));
-  tap.addComponent<Button_LiftLabel>();
+  tapArea(root, sprites, {34, 34}).addComponent<Button_LiftLabel>();
 
   if (hybrid) {
     // On the root, not on the icon's object: hiding the graphics must not end the alternation.
@@ -248,13 +250,6 @@ SceneObject& poiNameLabel(engine::Engine& engine, SceneObject* parent, const Lab
 constexpr Color kPoiRing = Color::fromBytes(226, 108, 34);   // warm orange: points, not lifts
 constexpr Color kFlash = Color::fromBytes(255, 214, 0);      // highlight of a flashing point
 constexpr int kClusterFont = 13;
-
-// The invisible tap area over a whole marker (its alpha never changes).
-SceneObject& tapArea(SceneObject& root, const LabelSprites& sprites, Vec2 size) {
-  SceneObject& tap = element(root, VisibilityChecker::kInvisibleButtonName, size);
-  image(tap, sprites.transparent, kWhite.withAlpha(0)).setRaycastTarget(true);
-  return tap;
-}
 
 SceneObject& poiMarker(engine::Engine& engine, SceneObject* parent, const LabelSprites& sprites) {
   SceneObject& root = labelRoot(engine, parent, "POI", {28, 28});

@@ -1,5 +1,5 @@
-// The popups' part of the map scene: the window manager and the point-of-interest popup on a
-// canvas of their own above the map's plates and controls.
+// The popups' part of the map scene: the window manager and the point-of-interest, lift and
+// cluster popups on a canvas of their own above the map's plates and controls.
 #pragma once
 
 namespace engine {
@@ -11,7 +11,8 @@ namespace skimap {
 
 class CreateTerrain;
 
-/// Builds "PopupCanvas" with the popup "POI_Popup" and the window manager "WindowMNG".
+/// Builds "PopupCanvas" with the popups "POI_Popup", "Lift_Popup" and "Cluster_Popup" and the
+/// window manager "WindowMNG".
 void buildPopups(engine::Engine& engine, CreateTerrain& hub, engine::ResourceStore* resources);
 
 }  // namespace skimap

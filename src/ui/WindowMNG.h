@@ -1,10 +1,6 @@
 // The window manager: keeps at most one of the map's popups open (point of interest, lift,
 // cluster), closes them when the map is touched outside them, and knows whether a finger is
 // down on a popup right now, so that the map's own touch-down work leaves it open.
-//
-// The lift and cluster popups are reached through named messages on their scene objects:
-// "OpenWindow" with a LiftPopupRequest or ClusterPopupRequest, and "CloseWindow". Without such
-// an object the request only closes the other popups.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -23,22 +19,11 @@ struct Sprite;
 
 namespace skimap {
 
+class Cluster_Popup;
+class PopupWindow;
+class Lift_Popup;
 class POI_Popup;
 struct Lift;
-
-/// What the lift popup is opened with (argument of its "OpenWindow").
-struct LiftPopupRequest {
-  engine::SceneObject* clickedGo = nullptr;  ///< the lift marker that was tapped
-  std::shared_ptr<const Lift> lift;          ///< its lift
-  const engine::Sprite* iconImg = nullptr;   ///< its type icon
-  engine::Color stateCol{1, 1, 1, 1};        ///< the colour of its state
-};
-
-/// What the cluster popup is opened with (argument of its "OpenWindow").
-struct ClusterPopupRequest {
-  engine::SceneObject* clickedGo = nullptr;  ///< the cluster icon that was tapped
-  std::vector<POIRo> pois;                   ///< the points of the cluster
-};
 
 /// The map's window manager (see the file comment); one in the scene.
 class WindowMNG : public engine::Component {
@@ -48,8 +33,8 @@ class WindowMNG : public engine::Component {
 
   bool windowClicked = false;                     ///< a pointer is down on a popup or one of its buttons
   engine::Ref<POI_Popup> poiPopup;                ///< the point-of-interest popup, set in the scene
-  engine::Ref<engine::SceneObject> liftPopup;     ///< the lift popup's object, when the scene has one
-  engine::Ref<engine::SceneObject> clusterPopup;  ///< the cluster popup's object, when the scene has one
+  engine::Ref<Lift_Popup> liftPopup;              ///< the lift popup, set in the scene
+  engine::Ref<Cluster_Popup> clusterPopup;        ///< the cluster popup, set in the scene
 
   /// Registers the named messages.
   WindowMNG();
@@ -74,6 +59,8 @@ class WindowMNG : public engine::Component {
   void SetWindowClick(bool val) { windowClicked = val; }
   /// Asks the friends menu to close.
   void closeFriendsMenu();
+  /// True while one of the popups is open.
+  bool IsAnyWindowOpen() const;
 
   /// Sets the window-click flag of the instance, when there is one (for the controls).
   static void setWindowClicked(bool val) {
@@ -81,8 +68,7 @@ class WindowMNG : public engine::Component {
   }
 
  private:
-  void closePoiPopup();
-  void closeOther(engine::Ref<engine::SceneObject>& popup);
+  void closeAllBut(const PopupWindow* keep);
 };
 
 }  // namespace skimap

@@ -200,16 +200,17 @@ static void end_to_end(host* h, const char* png) {
   CHECK(h->area_pulls >= 1);
   CHECK(step(map, 5));
 
-  /* One finger drags the ground 80 pixels to the right: the camera moves. */
+  /* One finger drags the ground 80 pixels to the right: the camera moves. The drag starts on
+     open forest, away from the markers (a press on a marker opens its popup instead). */
   skimap_camera before, after;
   CHECK(skimap_get_camera(map, &before) == SKIMAP_OK);
-  CHECK(skimap_touch(map, 1, SKIMAP_TOUCH_DOWN, 160, 120) == SKIMAP_OK);
+  CHECK(skimap_touch(map, 1, SKIMAP_TOUCH_DOWN, 220, 150) == SKIMAP_OK);
   CHECK(step(map, 1));
   for (int k = 1; k <= 8; ++k) {
-    CHECK(skimap_touch(map, 1, SKIMAP_TOUCH_MOVE, 160 + 10.0f * k, 120) == SKIMAP_OK);
+    CHECK(skimap_touch(map, 1, SKIMAP_TOUCH_MOVE, 220 + 10.0f * k, 150) == SKIMAP_OK);
     CHECK(step(map, 1));
   }
-  CHECK(skimap_touch(map, 1, SKIMAP_TOUCH_UP, 240, 120) == SKIMAP_OK);
+  CHECK(skimap_touch(map, 1, SKIMAP_TOUCH_UP, 300, 150) == SKIMAP_OK);
   CHECK(step(map, 2));
   CHECK(skimap_get_camera(map, &after) == SKIMAP_OK);
   CHECK(moved(&before, &after) > 1.0f);

@@ -71,15 +71,16 @@ public final class MapNativeTest {
         check("main".equals(StaticDataHolder.lastCallThread), "the host class is called on the map's thread");
         frames(map, 5);
 
-        // One finger drags the ground: the camera moves.
+        // One finger drags the ground, starting on open forest away from the markers (a press
+        // on a marker opens its popup instead): the camera moves.
         float[] before = MapNative.camera(map);
-        check(MapNative.touch(map, 1, MapNative.TOUCH_DOWN, 160, 120) == MapNative.OK, "touch down");
+        check(MapNative.touch(map, 1, MapNative.TOUCH_DOWN, 220, 150) == MapNative.OK, "touch down");
         frames(map, 1);
         for (int k = 1; k <= 8; k++) {
-            MapNative.touch(map, 1, MapNative.TOUCH_MOVE, 160 + 10 * k, 120);
+            MapNative.touch(map, 1, MapNative.TOUCH_MOVE, 220 + 10 * k, 150);
             frames(map, 1);
         }
-        MapNative.touch(map, 1, MapNative.TOUCH_UP, 240, 120);
+        MapNative.touch(map, 1, MapNative.TOUCH_UP, 300, 150);
         frames(map, 2);
         float[] after = MapNative.camera(map);
         check(before != null && after != null && distance(before, after) > 1, "a touch pan moves the camera");
