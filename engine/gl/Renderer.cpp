@@ -18,10 +18,12 @@ namespace engine::gl {
 Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options)
     : engine_(engine), target_(&target), options_(options) {
   // Software rasterisers pay for every texel read: no anisotropic filtering (seconds per frame
-  // there) and one mipmap level per read.
+  // there) and one mipmap level per read. Their mipmap generation draws each level and waits
+  // for it; the CPU makes the same levels far sooner.
   const bool software = isSoftwareRasterizer();
   textures_.setMaxAnisotropy(software ? 1.0f : options_.maxAnisotropy);
   textures_.setBlendMipmaps(!software);
+  textures_.setCpuMipmaps(software);
   passes_.push_back(std::make_unique<TerrainPass>(engine, textures_));
   passes_.push_back(std::make_unique<MeshPass>(engine, textures_));
   passes_.push_back(std::make_unique<LinePass>(engine, textures_));

@@ -1,6 +1,8 @@
 // Texture upload with change detection, premultiplied alpha and mipmaps.
 #include "engine/gl/TextureCache.h"
 
+#include "engine/gl/MipmapChain.h"
+
 #include <epoxy/gl.h>
 
 #include <vector>
@@ -31,6 +33,15 @@ void setSampling(const Texture& texture, float anisotropy, bool blendMipmaps) {
   }
 }
 
+/// Level `level` of the bound texture: allocated anew for a new size, overwritten otherwise.
+void uploadLevel(int level, int width, int height, const std::uint8_t* rgba, bool resized) {
+  if (resized) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
+}
+
 }  // namespace
 
 ScratchUnit::ScratchUnit() {
@@ -58,15 +69,17 @@ void TextureCache::upload(const Texture& texture, Entry& entry) {
   glBindTexture(GL_TEXTURE_2D, entry.texture.name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const std::vector<std::uint8_t> pixels = premultiplied(texture);
-  if (resized) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-  } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels.data());
-  }
+  uploadLevel(0, texture.width, texture.height, pixels.data(), resized);
   setSampling(texture, anisotropy_, blendMipmaps_);
-  if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (texture.mipmaps) {
+    if (cpuMipmaps_ && mipmapChainIsExact(texture.width, texture.height)) {
+      int level = 0;
+      for (const MipmapLevel& below : mipmapChain(pixels.data(), texture.width, texture.height))
+        uploadLevel(++level, below.width, below.height, below.rgba.data(), resized);
+    } else {
+      glGenerateMipmap(GL_TEXTURE_2D);
+    }
+  }
   entry.version = texture.version;
   entry.width = texture.width;
   entry.height = texture.height;

@@ -49,6 +49,10 @@ class TextureCache {
   /// (trilinear) or take the nearer one (half the texture reads; the difference in the
   /// picture is a faint seam where the level changes, hidden by the ground's detail).
   void setBlendMipmaps(bool blend) { blendMipmaps_ = blend; }
+  /// Whether the mipmaps of textures uploaded from now on are made on the CPU (the same texels
+  /// as a linear blit, see MipmapChain.h) rather than by the driver. On a software rasteriser
+  /// the driver draws and waits for every level, tens of milliseconds per texture at start.
+  void setCpuMipmaps(bool cpu) { cpuMipmaps_ = cpu; }
   /// Uploads done so far (new textures and changed ones).
   std::uint64_t uploads() const { return uploads_; }
   /// Number of textures held.
@@ -71,6 +75,7 @@ class TextureCache {
   std::uint64_t uploads_ = 0;
   float anisotropy_ = 1;
   bool blendMipmaps_ = true;
+  bool cpuMipmaps_ = false;
 };
 
 }  // namespace engine::gl
