@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -117,13 +119,51 @@ std::shared_ptr<Texture> ResourceStore::loadPictureFile(std::string_view name) {
   return nullptr;
 }
 
-std::shared_ptr<Texture> ResourceStore::loadBakedTexture(std::string_view name) {
-  if (bakedFolder_.empty()) return nullptr;
+std::filesystem::path ResourceStore::bakedFile(std::string_view name) const {
+  if (bakedFolder_.empty()) return {};
   const auto names = bakedTextureNames();
-  if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
-  const std::filesystem::path path = bakedFolder_ / (std::string(name) + ".png");
+  if (std::find(names.begin(), names.end(), name) == names.end()) return {};
+  std::filesystem::path path = bakedFolder_ / (std::string(name) + ".png");
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return nullptr;  // not baked: make it in code
+  if (!std::filesystem::is_regular_file(path, error)) return {};  // not baked: made in code
+  return path;
+}
+
+void ResourceStore::preloadTextures(const std::vector<std::string_view>& names) {
+  struct Decode {
+    std::string name;
+    std::filesystem::path path;
+    std::optional<Texture> texture;
+  };
+  std::vector<Decode> decodes;
+  for (const std::string_view name : names) {
+    const std::string_view canonical = canonicalName(name);
+    if (textures_.count(canonical)) continue;
+    std::filesystem::path path = bakedFile(canonical);
+    if (!path.empty()) decodes.push_back({std::string(canonical), std::move(path), std::nullopt});
+  }
+  {
+    std::vector<std::jthread> threads;
+    for (Decode& decode : decodes) {
+      threads.emplace_back([&decode] {
+        try {
+          decode.texture = decodePng(readFile(decode.path));
+        } catch (const ImageDecodeError&) {
+          // The lookup reads the file again and says why it makes the texture in code.
+        }
+      });
+    }
+  }
+  for (Decode& decode : decodes) {
+    if (!decode.texture) continue;
+    decode.texture->name = decode.name;
+    textures_.try_emplace(decode.name, std::make_shared<Texture>(std::move(*decode.texture)));
+  }
+}
+
+std::shared_ptr<Texture> ResourceStore::loadBakedTexture(std::string_view name) {
+  const std::filesystem::path path = bakedFile(name);
+  if (path.empty()) return nullptr;
   try {
     Texture texture = decodePng(readFile(path));
     texture.name = std::string(name);

@@ -70,6 +70,11 @@ class ResourceStore {
   /// null (with a warning in the log) when missing.
   std::shared_ptr<const Texture> sharedTexture(std::string_view name);
 
+  /// Reads the baked picture files among these texture names that are not held yet, decoding
+  /// them at once on threads of their own, so that looking them up afterwards finds them held.
+  /// Names that are not baked, or whose file is missing or unreadable, are left to the lookup.
+  void preloadTextures(const std::vector<std::string_view>& names);
+
   /// The sprite of that name (or a whole-texture sprite of a texture of that name), or null
   /// (with a warning in the log).
   const Sprite* findSprite(std::string_view name);
@@ -99,6 +104,7 @@ class ResourceStore {
   std::shared_ptr<Texture> lookUpTexture(std::string_view name);
   std::shared_ptr<Texture> loadPictureFile(std::string_view name);
   std::shared_ptr<Texture> loadBakedTexture(std::string_view name);
+  std::filesystem::path bakedFile(std::string_view name) const;
   const Sprite* lookUpSprite(std::string_view name);
   Material* lookUpMaterial(std::string_view name);
   std::string missingMessage(std::string_view name, ResourceKind kind) const;

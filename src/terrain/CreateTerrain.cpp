@@ -185,6 +185,8 @@ void CreateTerrain::takeOverFirstArea(const std::optional<std::string>& areaData
 
 void CreateTerrain::loadTerrainTextures() {
   if (!resources) return;
+  resources->preloadTextures(
+      {"snow", "snow_NRM2", "forest_texture3", "forest_texture_NRM", "water", "water_NRM", "city"});
   snowTexture = resources->findTexture("snow");
   snowTextureNrm = resources->findTexture("snow_NRM2");
   forestTexture = resources->findTexture("forest_texture3");

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
 namespace {
 
 TEST(BakedTexturesTest, BakedGroundTexturesEqualTheOnesMadeInCode) {
@@ -21,6 +27,43 @@ TEST(BakedTexturesTest, BakedGroundTexturesEqualTheOnesMadeInCode) {
     EXPECT_EQ(a.mipmaps, b.mipmaps) << name;
     EXPECT_TRUE(a.rgba == b.rgba) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Preloading decodes the baked files on threads; what the lookups then find is what they
+// would have read one by one, and names it cannot preload are left to the lookup.
+TEST(BakedTexturesTest, PreloadedTexturesAreTheOnesTheLookupReads) {
+  engine::ResourceStore preloaded;
+  preloaded.preloadTextures({"snow", "water_NRM", "icons/compass", "no such texture"});
+  engine::ResourceStore oneByOne;
+  for (const std::string_view name : {"snow", "water_NRM", "icons/compass"}) {
+    const engine::Texture& a = preloaded.texture(name);
+    const engine::Texture& b = oneByOne.texture(name);
+    EXPECT_EQ(a.name, b.name) << name;
+    EXPECT_EQ(a.width, b.width) << name;
+    EXPECT_EQ(a.height, b.height) << name;
+    EXPECT_EQ(a.wrap, b.wrap) << name;
+    EXPECT_EQ(a.mipmaps, b.mipmaps) << name;
+    EXPECT_TRUE(a.rgba == b.rgba) << name;
+  }
+  EXPECT_EQ(preloaded.findTexture("no such texture"), nullptr);
+}
+
+// A baked file that does not decode is not preloaded: the lookup makes the texture in code.
+TEST(BakedTexturesTest, AnUnreadableBakedFileIsMadeInCodeAfterAPreload) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("skimap-baked-preload-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  { std::ofstream(folder / "snow.png") << "not a picture"; }
+  engine::ResourceOptions options;
+  options.bakedFolder = folder;
+  engine::ResourceStore broken(options);
+  broken.preloadTextures({"snow"});
+  engine::ResourceStore fromFiles;
+  EXPECT_TRUE(broken.texture("snow").rgba == fromFiles.texture("snow").rgba);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
