@@ -96,8 +96,12 @@ skimap_state MapViewer::state() const {
 void MapViewer::playHostEvents(long frame) {
   for (const ScheduledCommand& command : options_.commands)
     if (command.frame == frame) putHostCommand(command.json);
-  for (const ScheduledMessage& message : options_.messages)
-    if (message.frame == frame) skimap_send_message(map_, "AppCommunication", message.method.c_str(), message.argument.c_str());
+  for (const ScheduledMessage& message : options_.messages) {
+    if (message.frame != frame) continue;
+    // A host that pushes a people text answers the next polls with it.
+    recordPushedHostText(message.method, message.argument);
+    skimap_send_message(map_, "AppCommunication", message.method.c_str(), message.argument.c_str());
+  }
   // Down and up before the same frame: the map sees the touch go down in it and lift in the next.
   for (const ScheduledTap& tap : options_.taps) {
     if (tap.frame != frame) continue;

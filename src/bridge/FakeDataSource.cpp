@@ -86,11 +86,13 @@ std::string FakeDataSource::AREA_JSON() {
 }
 
 std::string FakeDataSource::LOCATION() {
+  if (PUSHED_LOCATION) return *PUSHED_LOCATION;
   return fileOrLogError(AREA_ID + ".location.own.json",
                         "No json file for own location for area " + AREA_ID + " in " + kFolder);
 }
 
 std::string FakeDataSource::FRIENDS_LOCATIONS() {
+  if (PUSHED_FRIENDS_LOCATIONS) return *PUSHED_FRIENDS_LOCATIONS;
   return fileOrLogError(AREA_ID + ".location.friends.json",
                         "No json file for friend locations for area " + AREA_ID + " in " + kFolder);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace skimap {
@@ -34,12 +35,17 @@ class FakeDataSource {
   static inline bool DISABLE_ALL_POIS = false;                      ///< GetDisableAllPois
   static inline std::int32_t CUTOFF_DURATION_IN_MINUTES = 15;       ///< GetCutoffDurationInMinutes
   static inline std::string MAP_COMMAND;                            ///< the command slot; emptied when read
+  /// The own location text a host message pushed last: from then on the host's current one,
+  /// answered in place of the own location file (a host polled after a push answers the same).
+  static inline std::optional<std::string> PUSHED_LOCATION;
+  /// The friends text a host message pushed last, answered in place of the friends file.
+  static inline std::optional<std::string> PUSHED_FRIENDS_LOCATIONS;
 
   /// The area file AREA_ID + ".json".
   static std::string AREA_JSON();
-  /// The own location file AREA_ID + ".location.own.json".
+  /// The own location file AREA_ID + ".location.own.json" (or the pushed text).
   static std::string LOCATION();
-  /// The friends file AREA_ID + ".location.friends.json".
+  /// The friends file AREA_ID + ".location.friends.json" (or the pushed text).
   static std::string FRIENDS_LOCATIONS();
   /// The pictures file "user.pictures.json".
   static std::string USER_PICTURES_JSON();
