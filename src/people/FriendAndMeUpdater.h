@@ -292,7 +292,9 @@ class FriendAndMeUpdater : public engine::Component, public MapListener {
   engine::SceneObject& createFriendPlate(const FriendLocationRo& friendLocation);
   void setUpFriendPlate(FriendPlate& plate, const FriendLocationRo& friendLocation, bool created);
   void removeFriendPlatesNotListed();
-  void flyToPoint(const engine::Vec3& exactPoint);
+  std::optional<engine::Vec3> personAnchor(const std::string& personKey) const;
+  void flyToPoint(const engine::Vec3& exactPoint, const engine::Vec3& sightPoint);
+  engine::Vec3 inSightOf(const engine::Vec3& sightPoint, const engine::Vec3& raised, const engine::Vec3& end) const;
   engine::Task FlyToFriend();
   void repositionAfterCameraMove();
   // grouping

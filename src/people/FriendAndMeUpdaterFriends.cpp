@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "camera/FlightPath.h"
@@ -18,6 +19,7 @@
 #include "people/FriendPlate.h"
 #include "replay/Replay.h"
 
+#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -30,6 +32,14 @@ constexpr float kDownhillSearch = 50;
 // Height of the flight's end above that ground, and its distance from the person, world units.
 constexpr float kFlyHeight = 20;
 constexpr float kFlyDistance = 60;
+// The end of a flight that would not see the person climbs in steps of this many radians, up to
+// the steepest elevation (about 80 degrees) above the raised target.
+constexpr float kClimbStep = 0.05f;
+constexpr float kSteepestElevation = 1.4f;
+// The least height of a flight's end above the terrain, and the height from which the terrain
+// below it is probed, world units.
+constexpr float kGroundClearance = 1;
+constexpr float kGroundProbeHeight = 10000;
 
 // The friends record of a text; nullopt for a text that is not one (null included).
 std::optional<FriendLocationsRo> parseFriends(const std::optional<std::string>& text) {
@@ -291,14 +301,28 @@ void FriendAndMeUpdater::zoomToFriend(const std::string& friendName) {
   VisibilityChecker* checker = plate ? plate->getComponent<VisibilityChecker>() : nullptr;
   if (checker && camera) {
     checker->Show();
-    // The plate's screen point with its depth is its anchor, plateHeight above the terrain.
-    flyToPoint(camera->screenToWorldPoint(plate->transform().position()));
+    flyToPoint(personAnchor(friendName).value_or(camera->screenToWorldPoint(plate->transform().position())),
+               checker->location());
     SelectFriendByPlate(plate);
   }
   closeFriendsMenu();
 }
 
-void FriendAndMeUpdater::flyToPoint(const engine::Vec3& exactPoint) {
+std::optional<engine::Vec3> FriendAndMeUpdater::personAnchor(const std::string& personKey) const {
+  const CreateTerrain* hub = terrain.get();
+  if (!hub) return std::nullopt;
+  // The person's own position, plateHeight above the terrain: the plate's screen point says the
+  // same only once it is placed and while it is not gliding or stacked in a group.
+  if (personKey == KEY_USER_PIC) {
+    if (!lastLocationRo) return std::nullopt;
+    return hub->GetWorldPosFromLatLon(lastLocationRo->lat, lastLocationRo->lon, plateHeight);
+  }
+  const FriendLocationRo* listed = findFriend(lastFriendLocationsRo, personKey);
+  if (!listed) return std::nullopt;
+  return hub->GetWorldPosFromLatLon(listed->lat, listed->lon, plateHeight);
+}
+
+void FriendAndMeUpdater::flyToPoint(const engine::Vec3& exactPoint, const engine::Vec3& sightPoint) {
   const CreateTerrain* hub = terrain.get();
   engine::Camera* camera = engine().mainCamera();
   if (!hub || !camera) return;
@@ -307,10 +331,50 @@ void FriendAndMeUpdater::flyToPoint(const engine::Vec3& exactPoint) {
   MyCameraController::stopZoomToPoint();  // the camera controller's flight gives way to this one
   const engine::Transform& pose = camera->transform();
   flyingFromPoint = pose.position();
-  flyingToPoint = standOffPosition(H + engine::Vec3{0, kFlyHeight, 0}, flyingFromPoint, kFlyDistance);
+  const engine::Vec3 raised = H + engine::Vec3{0, kFlyHeight, 0};
+  flyingToPoint = inSightOf(sightPoint, raised, standOffPosition(raised, flyingFromPoint, kFlyDistance));
   flyingFromRotation = pose.rotation();
   flyingToRotation = engine::lookRotation(exactPoint - flyingToPoint, {0, 1, 0});
   flyTask_ = startTask(FlyToFriend(), "FlyToFriend");
+}
+
+engine::Vec3 FriendAndMeUpdater::inSightOf(const engine::Vec3& sightPoint, const engine::Vec3& raised,
+                                           const engine::Vec3& end) const {
+  const CreateTerrain* hub = terrain.get();
+  if (!hub) return end;
+  engine::PhysicsWorld& physics = engine().physics();
+  const auto seesPerson = [&](const engine::Vec3& from) {
+    const engine::Vec3 toSight = sightPoint - from;
+    const float distance = glm::length(toSight);
+    if (distance <= 0) return true;
+    const engine::Ray ray{from, toSight / distance};
+    const std::optional<engine::RaycastHit> hit = physics.raycast(ray, distance, hub->heightLayerMask);
+    // The same rule as the plate's visibility test: hidden when the terrain comes first.
+    return !hit || !(glm::distance(from, hit->point) < distance);
+  };
+  const auto aboveGround = [&](const engine::Vec3& at) {
+    const engine::Ray down{{at.x, at.y + kGroundProbeHeight, at.z}, {0, -1, 0}};
+    const std::optional<engine::RaycastHit> hit = physics.raycast(down, kGroundProbeHeight, hub->heightLayerMask);
+    return !hit || hit->point.y + kGroundClearance <= at.y;
+  };
+  if (aboveGround(end) && seesPerson(end)) return end;
+  // A slope between the end and the person (or the end inside one) would show bare terrain:
+  // the end climbs about the raised target, keeping its distance and its bearing, until the
+  // person is in sight. The steepest try is used when none is clear.
+  const engine::Vec3 arm = end - raised;
+  const float radius = glm::length(arm);
+  const engine::Vec2 flat{arm.x, arm.z};
+  const float flatLength = glm::length(flat);
+  if (radius <= 0 || flatLength <= 0) return end;
+  const engine::Vec2 bearing = flat / flatLength;
+  const float startElevation = std::atan2(arm.y, flatLength);
+  engine::Vec3 candidate = end;
+  for (float elevation = startElevation + kClimbStep; elevation <= kSteepestElevation; elevation += kClimbStep) {
+    const float across = std::cos(elevation) * radius;
+    candidate = raised + engine::Vec3{bearing.x * across, std::sin(elevation) * radius, bearing.y * across};
+    if (aboveGround(candidate) && seesPerson(candidate)) break;
+  }
+  return candidate;
 }
 
 engine::Task FriendAndMeUpdater::FlyToFriend() {

@@ -215,6 +215,18 @@ TEST_F(FlightTest, AFriendBehindTheCameraIsFlownToAsWell) {
   EXPECT_TRUE(looksAt(anchor));
 }
 
+TEST_F(FlightTest, AFlightToAFriendWhosePlateStillGlidesGoesToTheNewSpot) {
+  startMap();
+  people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.39f, 10.86f}}));
+  step();
+  // Anna moved: her plate flashes at the old spot before it glides to the new one.
+  people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.40f, 10.88f}}));
+  ASSERT_TRUE(friendPlate("Anna")->animationOn);
+  people().zoomToFriend("Anna");
+  stepSeconds(1.6);
+  EXPECT_TRUE(looksAt(hub().GetWorldPosFromLatLon(47.40f, 10.88f, people().plateHeight)));
+}
+
 TEST_F(PeopleTest, JumpingToTheUserSelectsTheOwnPlate) {
   host_->myLocation = ownJson(47.39f, 10.86f);
   startMap();

@@ -4,10 +4,12 @@
 #include "bridge/ExceptionHandler.h"
 #include "bridge/FakeAppCommunicationServiceImpl.h"
 #include "bridge/FakeDataSource.h"
+#include "engine/core/Camera.h"
 #include "engine/device/Device.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiServices.h"
+#include "labels/VisibilityChecker.h"
 #include "people/FriendAndMeUpdater.h"
 #include "people/FriendPlate.h"
 #include "scene/MapScene.h"
@@ -42,6 +44,7 @@ class TestDataPeopleTest : public ::testing::Test {
     AppCommunication::useService(std::make_shared<FakeAppCommunicationServiceImpl>());
   }
   ~TestDataPeopleTest() override {
+    FakeDataSource::PUSHED_FRIENDS_LOCATIONS.reset();
     AppCommunication::useService(nullptr);
     FakeDataSource::applicationDataPath.clear();
   }
@@ -97,6 +100,41 @@ TEST_F(TestDataPeopleTest, TheBundledPeopleReadAsRecorded) {
   EXPECT_EQ(lastSeenOf("Elif"), "<no plate>") << "outside the area";
   EXPECT_NE(plateOf(people().friendNamesToPlates.at("Anna"))->friendImage->texture(), people().silhouette)
       << "the bundled pictures decode";
+}
+
+
+TEST_F(TestDataPeopleTest, AJumpToAFarFriendPushedByMessageEndsWithTheFriendInSight) {
+  runOn(fs::path(SKIMAP_SOURCE_DIR) / "data");
+  ASSERT_TRUE(CreateTerrain::Instance->firstInitDone);
+  // Zoe stands beyond a ridge from the start view; a slope rises between her and the spot the
+  // flight would stand off at from that side.
+  const float lat = 42.5690f, lon = 1.7300f;
+  const std::string zoe = R"({"locations":[{"name":"Zoe","lat":42.5690,"lon":1.7300,"lastSeen":")" +
+                          std::to_string(kRecordedAt - 10000) + R"(","accuracy":8.0,"trail":[]}]})";
+  // A host that pushes a friends text answers the following polls with it.
+  FakeDataSource::PUSHED_FRIENDS_LOCATIONS = zoe;
+  ASSERT_EQ(engine_.find("AppCommunication")->sendMessage("MsgFromApp_Friend_Locations", zoe), 1);
+  for (int i = 0; i < 60; ++i) engine_.step(1.0 / 60);
+  FakeDataSource::MAP_COMMAND = R"({"command":"jumpToFriend","data1":"Zoe","data2":"","data3":""})";
+  for (int i = 0; i < 240; ++i) engine_.step(1.0 / 60);  // past the 3 s friends poll
+
+  const auto found = people().friendNamesToPlates.find("Zoe");
+  ASSERT_NE(found, people().friendNamesToPlates.end());
+  engine::SceneObject* plate = livePlate(found->second);
+  ASSERT_NE(plate, nullptr);
+  const CreateTerrain& hub = *CreateTerrain::Instance;
+  const engine::Camera& camera = *engine_.mainCamera();
+  const engine::Vec3 anchor = hub.GetWorldPosFromLatLon(lat, lon, people().plateHeight);
+  const engine::Vec3 raised = hub.downHillPointFrom(anchor, 50) + engine::Vec3{0, 20, 0};
+  EXPECT_NEAR(glm::distance(camera.transform().position(), raised), 60, 0.05f) << "the framing distance";
+  const engine::Vec3 onScreen = plate->transform().position();
+  EXPECT_NEAR(onScreen.x, 640, 2);
+  EXPECT_NEAR(onScreen.y, 400, 2);
+  EXPECT_GT(onScreen.z, 0);
+  const auto* checker = plate->getComponent<VisibilityChecker>();
+  ASSERT_NE(checker, nullptr);
+  EXPECT_TRUE(checker->isVisible) << "the terrain does not hide her";
+  EXPECT_EQ(people().selectedFriendName, "Zoe");
 }
 
 }  // namespace
