@@ -100,7 +100,6 @@ void checkConsistent(ViewerOptions& options, const std::filesystem::path& defaul
     throw CommandLineError("--frames and --screenshot need --headless");
   }
   if (!options.arBackdrop.empty()) {
-    if (!options.headless) throw CommandLineError("--ar-backdrop needs --headless");
     if (!std::filesystem::is_regular_file(options.arBackdrop, error))
       throw CommandLineError("--ar-backdrop: the picture \"" + options.arBackdrop.string() + "\" does not exist");
   }
@@ -130,8 +129,8 @@ std::string usageText() {
          "                        machine's own video capture devices come first\n"
          "  --heading DEG         a simulated compass heading, degrees clockwise from north, with the\n"
          "                        gyroscope that the augmented-reality view needs to follow it\n"
-         "  --ar-backdrop FILE    headless: a JPEG composed under the map where the augmented-reality\n"
-         "                        view leaves the sky transparent, as a host shows its camera preview\n"
+         "  --ar-backdrop FILE    a JPEG composed under the map where the augmented-reality view leaves\n"
+         "                        the sky transparent, as a host shows its camera preview there\n"
          "  --help                this text\n"
          "\n"
          "In the window: left drag moves, the wheel zooms, right drag turns, shift + right drag tilts,\n"

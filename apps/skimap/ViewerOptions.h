@@ -70,8 +70,8 @@ void resolveAreaFiles(const std::filesystem::path& area, ViewerOptions& options)
 /// Parses the arguments after the program name. `defaultData` is the bundled data folder used
 /// without --data. Throws CommandLineError for an unknown option, a missing value, a size, dpi
 /// or frame number that does not parse, a data folder that does not exist, --data with --area,
-/// a headless run without --frames and --screenshot, or --ar-backdrop without --headless or with
-/// a file that does not exist.
+/// a headless run without --frames and --screenshot, or --ar-backdrop with a file that does not
+/// exist.
 ViewerOptions parseViewerOptions(const std::vector<std::string>& args, const std::filesystem::path& defaultData);
 
 }  // namespace skimap

@@ -1,7 +1,9 @@
 // The interactive run: SDL window, system clock, events, one frame per display refresh.
+#include "apps/skimap/ArBackdrop.h"
 #include "apps/skimap/MapViewer.h"
 #include "apps/skimap/Runs.h"
 #include "apps/skimap/SdlEvents.h"
+#include "apps/skimap/WindowBackdrop.h"
 #include "engine/core/Log.h"
 #include "engine/gl/SdlWindow.h"
 
@@ -9,11 +11,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace skimap {
 
 int runWindow(const ViewerOptions& options) {
-  engine::gl::SdlWindow window({.title = "skimap", .width = options.width, .height = options.height});
+  const bool backdrop = !options.arBackdrop.empty();
+  engine::gl::SdlWindow window(
+      {.title = "skimap", .width = options.width, .height = options.height, .alpha = backdrop});
   engine::Log::info("window rendering with " + engine::gl::contextDescription());
   // The map sees the drawable's pixels (more than the window's units on high-density screens).
   ViewerOptions screen = options;
@@ -21,6 +26,8 @@ int runWindow(const ViewerOptions& options) {
   screen.height = window.height();
   MapViewer viewer(screen, SKIMAP_TARGET_HOST_GL);
   SdlEvents events(window.handle(), viewer.map());
+  std::optional<WindowBackdrop> under;
+  if (backdrop) under.emplace(loadBackdrop(options.arBackdrop));
 
   auto last = std::chrono::steady_clock::now();
   while (events.pump()) {
@@ -30,8 +37,12 @@ int runWindow(const ViewerOptions& options) {
     last = now;
     viewer.stepFrame(dt);
     // The host swaps; while nothing was drawn (the map is paused) there is no swap to wait on.
-    if (viewer.state().drew_last_frame) window.present();
-    else SDL_Delay(16);
+    if (viewer.state().drew_last_frame) {
+      if (under) under->drawUnder(window.width(), window.height());
+      window.present();
+    } else {
+      SDL_Delay(16);
+    }
   }
   return viewer.engine().quitRequested() ? kExitMapQuit : 0;
 }

@@ -18,6 +18,7 @@ struct WindowOptions {
   int height = 800;              ///< height in screen coordinates
   int samples = 4;               ///< multisampling (falls back to none when unavailable)
   bool vsync = true;             ///< wait for the display's refresh on every swap
+  bool alpha = false;            ///< the window's framebuffer keeps an alpha channel
 };
 
 /// An SDL2 window with a current GL context; SDL's video subsystem lives as long as it does.

@@ -126,6 +126,9 @@ void AR_MNG::switchOff() {
   showSliders(false);
   if (MyCameraController* controller = MyCameraController::Instance) controller->SetEnabled(true);
   if (people) people->UpdateMyLocation();
+  // The labels were last sorted and clustered for the standpoint view; like the end of a flight,
+  // the camera's jump back has the label layer settle and sort them again for the map's view.
+  if (MarkerManager* labels = hub ? hub->markerManager.get() : nullptr) labels->UpdateLabels();
 }
 
 void AR_MNG::showSliders(bool show) {

@@ -89,6 +89,7 @@ TEST_F(ARModeTest, HostSwitchInsideTheAreaStandsAtEyeHeightAndHandsTheViewToTheM
   EXPECT_NE(ownPlate(), nullptr) << "the own plate is rebuilt";
   EXPECT_TRUE(MyCameraController::Instance->GetEnabled());
   EXPECT_EQ(camera().backgroundColor.a, 1);
+  EXPECT_GT(hub().markerManager->settleCam, 0) << "the labels settle and sort again for the map's view";
   for (const char* slider : {"ARCanvas/BentSlider", "ARCanvas/HeightSlider", "ARCanvas/FovSlider", "ARCanvas/ARtext"})
     EXPECT_FALSE(shown(slider)) << slider;
 }

@@ -127,7 +127,6 @@ TEST(ViewerOptionsTest, RejectsBadCommandLinesWithAReason) {
       {{"--heading", "north"}, "is not a compass heading"},
       {{"--heading", "nan"}, "is not a compass heading"},
       {{"--device-camera"}, "--device-camera needs a camera name"},
-      {{"--ar-backdrop", kBackdrop.string()}, "--ar-backdrop needs --headless"},
       {{"--headless", "--frames", "2", "--screenshot", "a.png", "--ar-backdrop", "no/such.jpg"}, "does not exist"},
   };
   for (const Case& c : cases) {
