@@ -390,6 +390,12 @@ engine::Task FriendAndMeUpdater::FlyToFriend() {
     co_await engine::nextFrame();
     elapsed += engine().time().deltaTime;
   }
+  // The last step may fall short of the end by up to one frame's worth of the curve (much more
+  // after a slow frame); the flight ends exactly at its end pose.
+  if (engine::Camera* camera = engine().mainCamera()) {
+    camera->transform().setPosition(to.position);
+    camera->transform().setRotation(to.rotation);
+  }
   stopZoomToFriend();
 }
 

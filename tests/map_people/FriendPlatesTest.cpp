@@ -215,6 +215,18 @@ TEST_F(FlightTest, AFriendBehindTheCameraIsFlownToAsWell) {
   EXPECT_TRUE(looksAt(anchor));
 }
 
+TEST_F(FlightTest, AFlightEndsExactlyAtItsEndPoseAfterSlowFrames) {
+  startMap();
+  people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.39f, 10.86f}}));
+  step();
+  people().zoomToFriend("Anna");
+  // Frames of 0.4 s: the last step of the 1.5 s flight is at 1.2 s, short of its end.
+  for (int i = 0; i < 6; ++i) engine_.step(0.4);
+  const engine::Transform& camera = engine_.mainCamera()->transform();
+  EXPECT_LT(glm::distance(camera.position(), people().flyingToPoint), 1e-4f);
+  EXPECT_GT(std::abs(glm::dot(camera.rotation(), people().flyingToRotation)), 1 - 1e-6f);
+}
+
 TEST_F(FlightTest, AFlightToAFriendWhosePlateStillGlidesGoesToTheNewSpot) {
   startMap();
   people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.39f, 10.86f}}));
