@@ -82,6 +82,9 @@ void Replay::TryToStartReplay(const FriendLocationRo& friendLocationRo, engine::
   engine::Camera* camera = engine().mainCamera();
   FriendAndMeUpdater* people = updater.get();
   if (!camera || !people || !plateObj) return;
+  // A flight still under way would carry the camera off the pose the replay is measured from.
+  people->stopZoomToFriend();
+  MyCameraController::stopZoomToPoint();
 
   engine::Transform& pose = camera->transform();
   CameraStartP = pose.position();

@@ -142,6 +142,31 @@ TEST_F(ReplayTest, AllPointsOnScreenLeaveTheCameraStill) {
   EXPECT_EQ(camera().position(), before);
 }
 
+TEST_F(ReplayTest, AReplayStartedDuringAFlightStopsTheFlight) {
+  for (const bool friendFlight : {true, false}) {
+    SCOPED_TRACE(friendFlight ? "flight to a person" : "camera flight");
+    closeUpCamera();
+    people().SetFriendsLocationsWithJSON(annaWithTrail(walk(4)));
+    step();
+    people().SelectFriendByPlate(friendPlateObject("Anna"));
+    stepSeconds(0.2);
+    if (friendFlight) {
+      people().zoomToFriend("Anna");
+    } else {
+      MyCameraController::Instance->FlyToCameraPoint(hub().GetMapCenterPoint(40), camera().rotation(), 3);
+    }
+    stepSeconds(0.3);
+    friendPlate("Anna")->ReplayClick();
+    ASSERT_TRUE(replay().Replay_OnOff);
+    const engine::Quat rotation = camera().rotation();
+    stepSeconds(1.2);  // past the intro, in which only the replay moves the camera
+    EXPECT_LT(glm::distance(camera().position(), replay().CameraTargetP), 1e-3f);
+    EXPECT_EQ(camera().rotation(), rotation);
+    replay().FastStopReplay();
+    step();
+  }
+}
+
 TEST_F(ReplayTest, OffScreenPointsPullTheCameraBackAlongItsViewAndTheSearchEndsNear500) {
   closeUpCamera();
   const engine::Vec3 start = camera().position();
