@@ -1,10 +1,13 @@
-// Taps on the label layer's cluster icons and lift markers: a small cluster lists its points in
-// the cluster popup and shows its highlighted look until the popup closes; a lift marker opens
-// the lift popup.
+// Taps on the label layer's cluster icons: a small cluster lists its points in the cluster popup
+// and shows its highlighted look until the popup closes; a hidden marker over a shown one lets
+// the tap through.
 #include "tests/map_labels/LabelFixture.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "labels/POICluster.h"
+#include "labels/POILabel.h"
+#include "ui/POI_Popup.h"
 #include "ui/Cluster_Popup.h"
 #include "ui/WindowMNG.h"
 
@@ -76,6 +79,29 @@ TEST_F(ClusterTapTest, SmallClusterListsItsPointsAndIsHighlightedWhileTheListIsO
   EXPECT_TRUE(MyCameraController::Instance->GetEnabled());
   release({100, 700});
   EXPECT_EQ(labels().poiClusters.size(), 1u);
+}
+
+TEST_F(ClusterTapTest, HiddenMarkerOverAShownOneLetsTheTapThrough) {
+  const Vec3 spot = groundAt({640, 300});
+  place({poiAt("A", "hut", spot), poiAt("B", "hut", spot)});
+  for (const auto& cluster : labels().poiClusters) cluster->sceneObject().destroy();
+  labels().poiClusters.clear();
+  auto& a = *dynamic_cast<POILabel*>((*POIRo::all)[0].marker.get());
+  auto& b = *dynamic_cast<POILabel*>((*POIRo::all)[1].marker.get());
+  a.inCluster = nullptr;
+  b.inCluster = nullptr;
+  a.SetVisible(true, false);
+  // B fades out over A (as an overlapped marker does), its tap area on top.
+  b.SetVisible(true, false);
+  b.SetVisible(false, false);
+  b.sceneObject().setAsLastSibling();
+  ASSERT_TRUE(a.isVisible);
+  const Vec3 at = a.sceneObject().transform().position();
+  ASSERT_EQ(engine_.system<engine::UiSystem>()->raycast({at.x, at.y})->parent(), &a.sceneObject())
+      << "the hidden marker's tap area takes no presses";
+  press({at.x, at.y});
+  EXPECT_TRUE(POI_Popup::Instance->IsWindowOpen());
+  EXPECT_EQ(POI_Popup::Instance->clicked_ID, "A");
 }
 
 }  // namespace
