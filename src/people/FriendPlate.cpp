@@ -196,6 +196,7 @@ void FriendPlate::setRingColour(const engine::Color& colour) { setColour(ringIma
 void FriendPlate::SetSelection(bool sel) {
   engine::SceneObject* ring = accuracyRing();
   FriendAndMeUpdater* owner = updater.get();
+  selected = sel;
   if (sel) {
     MoveDrawerOut();
     setSelectionRingScale(origScaleBiggerRing);
@@ -212,6 +213,13 @@ void FriendPlate::SetSelection(bool sel) {
   setReplayClickable(false);
   setSelectionRingScale(engine::Vec3{0});
   if (!isMyOwn && ring) ring->setActive(false);
+}
+
+void FriendPlate::ShowAccuracyRingWithPlate(bool plateShown) {
+  // A friend's ring is off until the plate is selected, so the visibility checker does not count
+  // it among the plate's graphics; it follows the plate here. The own ring is one of them.
+  if (isMyOwn) return;
+  if (engine::SceneObject* ring = accuracyRing()) ring->setActive(plateShown && selected);
 }
 
 void FriendPlate::MoveDrawerOut() {

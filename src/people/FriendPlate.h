@@ -66,6 +66,7 @@ class FriendPlate : public engine::Component {
   float DrawerMinHeight = 20;           ///< drawer height of the small version
   engine::Color lastSeenColor;          ///< the last-seen text's designed colour
   bool drawerIn = true;                 ///< the drawer is closed (or closing)
+  bool selected = false;                ///< the plate shows the selected state (SetSelection)
   bool trail = false;                   ///< the friend has a trail of more than one point
   engine::Vec3 storedPos{0};            ///< last screen point given to SetNewLocation
   bool lastPosStored = false;           ///< storedPos is valid
@@ -89,6 +90,9 @@ class FriendPlate : public engine::Component {
   void SetupPlateName(const std::string& name);
   /// Shows (drawer open, selection ring) or hides the selected state.
   void SetSelection(bool sel);
+  /// Hides a friend's accuracy ring with the plate, and shows it again with the plate while the
+  /// plate is selected.
+  void ShowAccuracyRingWithPlate(bool plateShown);
   /// Starts opening the drawer (when it is closed).
   void MoveDrawerOut();
   /// Starts closing the drawer (when it is open).

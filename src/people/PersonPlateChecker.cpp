@@ -8,8 +8,11 @@ namespace skimap {
 
 void PersonPlateChecker::SetVisible(bool shouldShow, bool alreadyOffScreen) {
   VisibilityChecker::SetVisible(shouldShow, alreadyOffScreen);
+  FriendPlate* plate = sceneObject().getComponent<FriendPlate>();
+  if (!plate) return;
+  plate->ShowAccuracyRingWithPlate(shouldShow && !fastHide);
   if (!shouldShow || fastHide) return;
-  if (FriendPlate* plate = sceneObject().getComponent<FriendPlate>()) plate->RestoreDrawerContents();
+  plate->RestoreDrawerContents();
 }
 
 }  // namespace skimap

@@ -136,6 +136,37 @@ TEST_F(PeopleTest, PlatesAreAnchoredForTheirVisibilityAndRetestedWhenTheViewChan
   EXPECT_TRUE(anna->shouldCheck);
 }
 
+TEST_F(PeopleTest, AccuracyRingsHideAndShowWithTheirPlates) {
+  host_->myLocation = ownJson(47.39f, 10.86f);
+  startMap();
+  people().SetFriendsLocationsWithJSON(friendsJson({{"Anna", 47.391f, 10.861f}, {"Ben", 47.392f, 10.862f}}));
+  people().SelectFriendByPlate(friendPlateObject("Anna"));
+  engine::Transform& camera = engine_.mainCamera()->transform();
+  const engine::Vec3 anchor = hub().GetWorldPosFromLatLon(47.391f, 10.861f, 0);
+  const auto lookAt = [&](const engine::Vec3& target) {
+    camera.setPosition(anchor + engine::Vec3{-30, 30, -30});
+    camera.lookAt(target);
+    stepSeconds(1);  // past the plates' next visibility tests
+  };
+  const auto ringShown = [](FriendPlate* plate) { return plate->accuracyRing()->activeInHierarchy(); };
+
+  lookAt(anchor);
+  ASSERT_TRUE(friendPlateObject("Anna")->getComponent<VisibilityChecker>()->isVisible);
+  EXPECT_TRUE(ringShown(friendPlate("Anna")));
+  EXPECT_TRUE(ringShown(ownPlate()));
+  EXPECT_FALSE(ringShown(friendPlate("Ben"))) << "not selected";
+
+  lookAt(anchor + engine::Vec3{-60, 30, -60});  // everyone behind the camera
+  ASSERT_FALSE(friendPlateObject("Anna")->getComponent<VisibilityChecker>()->isVisible);
+  EXPECT_FALSE(ringShown(friendPlate("Anna")));
+  EXPECT_FALSE(ringShown(ownPlate()));
+
+  lookAt(anchor);
+  EXPECT_TRUE(ringShown(friendPlate("Anna")));
+  EXPECT_TRUE(ringShown(ownPlate()));
+  EXPECT_FALSE(ringShown(friendPlate("Ben")));
+}
+
 // ---- the flight to a person --------------------------------------------------------------
 
 class FlightTest : public PeopleTest {
