@@ -31,13 +31,6 @@ Slider* sliderOf(const engine::Ref<engine::SceneObject>& handle) {
   return object ? object->getComponent<Slider>() : nullptr;
 }
 
-// The friends menu belongs to the people component's object; it answers these by name.
-void friendsMenu(const char* method, const engine::MessageArg& arg = {}) {
-  const CreateTerrain* hub = CreateTerrain::Instance;
-  if (const FriendAndMeUpdater* people = hub ? hub->friendAndMeUpdater.get() : nullptr)
-    people->sceneObject().sendMessage(method, arg);
-}
-
 void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (engine::SceneObject* o = object.get()) o->setActive(active);
 }
@@ -100,13 +93,13 @@ void AR_MNG::switchOn() {
   CreateTerrain* hub = CreateTerrain::Instance;
   FriendAndMeUpdater* people = hub ? hub->friendAndMeUpdater.get() : nullptr;
   if (AR_Camera3D* cam3D = Cam3DScr.get()) cam3D->TurnARCameraOn();
-  friendsMenu("DeactivateFriendsMenu");
+  if (people) people->DeactivateFriendsMenu();
   if (hub) hub->MoveLinesDown(true);
   if (MarkerManager* labels = hub ? hub->markerManager.get() : nullptr) labels->SwitchPoiNameLabelsOnOff(true);
   SetFieldOfView(webCamFieldOfView);
   SetCameraClipping(kARNearClipping);
   showSky(false);
-  friendsMenu("ShowHideMenu", false);
+  if (people) people->ShowHideMenu(false);
   showSliders(true);
   resetSliderHandles();
   if (MyCameraController* controller = MyCameraController::Instance) controller->SetEnabled(false);
@@ -122,7 +115,7 @@ void AR_MNG::switchOff() {
   if (MarkerManager* labels = hub ? hub->markerManager.get() : nullptr) labels->SwitchPoiNameLabelsOnOff(false);
   SetCameraClipping(origClipping);
   showSky(true);
-  friendsMenu("ShowHideMenu", true);
+  if (people) people->ShowHideMenu(true);
   showSliders(false);
   if (MyCameraController* controller = MyCameraController::Instance) controller->SetEnabled(true);
   if (people) people->UpdateMyLocation();

@@ -75,6 +75,7 @@ TEST_F(ARModeTest, HostSwitchInsideTheAreaStandsAtEyeHeightAndHandsTheViewToTheM
   ASSERT_TRUE(ar().IsOn());
   EXPECT_NEAR(glm::distance(camera().transform().position(), eye), 0, 1e-3f);
   EXPECT_EQ(ownPlate(), nullptr) << "no own plate in the mode";
+  EXPECT_FALSE(people().topLevelItemCanvas->activeSelf()) << "no friends menu in the mode";
   EXPECT_FALSE(MyCameraController::Instance->GetEnabled());
   MyCameraController::Instance->TryToEnable();
   EXPECT_FALSE(MyCameraController::Instance->GetEnabled()) << "a closing popup does not give the gestures back";
@@ -87,6 +88,7 @@ TEST_F(ARModeTest, HostSwitchInsideTheAreaStandsAtEyeHeightAndHandsTheViewToTheM
   step();
   EXPECT_FALSE(ar().IsOn());
   EXPECT_NE(ownPlate(), nullptr) << "the own plate is rebuilt";
+  EXPECT_TRUE(people().topLevelItemCanvas->activeSelf());
   EXPECT_TRUE(MyCameraController::Instance->GetEnabled());
   EXPECT_EQ(camera().backgroundColor.a, 1);
   EXPECT_GT(hub().markerManager->settleCam, 0) << "the labels settle and sort again for the map's view";
