@@ -125,6 +125,16 @@ void JsonParseAreaRecord(benchmark::State& state) {
 }
 BENCHMARK(JsonParseAreaRecord)->Unit(benchmark::kMillisecond);
 
+// The same text handed over as the hub hands the host's text: shared, with the parser's room,
+// so that the elevation payload is not copied out of it.
+void JsonParseAreaRecordShared(benchmark::State& state) {
+  const engine::SharedText text(engine::jsonTextCopy(areaJson()));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::parseRecord<AreaRo>(text));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+  state.counters["json_bytes"] = double(text.size());
+}
+BENCHMARK(JsonParseAreaRecordShared)->Unit(benchmark::kMillisecond);
+
 void JsonParseElevationGrid(benchmark::State& state) {
   const std::string& text = elevationJson();
   for (auto _ : state) benchmark::DoNotOptimize(engine::parseRecord<ElevationDataRo>(text));

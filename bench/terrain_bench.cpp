@@ -89,7 +89,7 @@ const std::optional<std::string>& bundledAreaJson() {
 // The bundled area's elevation payload (empty without the data folder).
 const std::string& bundledPayload() {
   static const std::string payload =
-      bundledAreaJson() ? engine::parseRecord<skimap::AreaRo>(*bundledAreaJson()).elevation : std::string();
+      bundledAreaJson() ? std::string(engine::parseRecord<skimap::AreaRo>(*bundledAreaJson()).elevation.view()) : std::string();
   return payload;
 }
 

@@ -1,6 +1,7 @@
 // Host calls through the C callback table.
 #include "capi/CallbackBridge.h"
 
+#include "engine/io/JsonRecord.h"
 #include "engine/io/Utf8.h"
 
 namespace skimap::capi {
@@ -60,7 +61,8 @@ skimap_result setOpenText(skimap_text* slot, const char* text, std::string& erro
     error = "the text is not UTF-8 (bad byte at offset " + std::to_string(bad) + ")";
     return SKIMAP_ERROR_INVALID_UTF8;
   }
-  slot->value.emplace(bytes);
+  // The one copy of the host's text, with the room that lets a JSON text be parsed in place.
+  slot->value.emplace(engine::jsonTextCopy(bytes));
   slot->refusal.clear();
   return SKIMAP_OK;
 }

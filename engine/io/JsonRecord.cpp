@@ -12,6 +12,13 @@
 
 namespace engine {
 
+std::string jsonTextCopy(std::string_view text) {
+  std::string copy;
+  copy.reserve(text.size() + kJsonTextPadding);
+  copy.assign(text);
+  return copy;
+}
+
 JsonTypeError::JsonTypeError(std::string field, const std::string& message)
     : JsonError("JSON field \"" + (field.empty() ? std::string("(root)") : field) + "\": " + message),
       field_(std::move(field)) {}
@@ -23,12 +30,13 @@ using Json = nlohmann::json;
 namespace dom = simdjson::dom;
 
 static_assert(sizeof(dom::element) <= sizeof(JsonIn::Element::bytes));
+static_assert(kJsonTextPadding >= simdjson::SIMDJSON_PADDING);
 static_assert(std::is_trivially_copyable_v<dom::element>);
 
-JsonIn view(const dom::element& element) {
+JsonIn view(const dom::element& element, const SharedText* shared) {
   JsonIn::Element storage;
   std::memcpy(storage.bytes, &element, sizeof element);
-  return JsonIn(storage);
+  return JsonIn(storage, shared);
 }
 
 dom::element elementOf(const JsonIn::Element& storage) {
@@ -173,6 +181,29 @@ std::optional<std::string> withLargeIntegersAsFloats(std::string_view text) {
   return out;
 }
 
+// Where the bytes of `value` stand in `text` as the string of a member "key": value written
+// without escapes, or nullopt. Only the bytes matter: any place of the text that holds them
+// serves as the value, so the key is only a guide to where to look.
+std::optional<std::string_view> findMemberString(std::string_view text, std::string_view key, std::string_view value) {
+  const std::string quotedKey = '"' + std::string(key) + '"';
+  const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+  for (std::size_t from = 0; from < text.size();) {
+    const void* hit = memmem(text.data() + from, text.size() - from, quotedKey.data(), quotedKey.size());
+    if (hit == nullptr) return std::nullopt;
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) + quotedKey.size();
+    from = at;
+    while (at < text.size() && isSpace(text[at])) ++at;
+    if (at == text.size() || text[at++] != ':') continue;
+    while (at < text.size() && isSpace(text[at])) ++at;
+    if (at == text.size() || text[at++] != '"') continue;
+    if (text.size() - at > value.size() && text[at + value.size()] == '"' &&
+        std::memcmp(text.data() + at, value.data(), value.size()) == 0) {
+      return text.substr(at, value.size());
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string JsonPath::text() const {
@@ -193,14 +224,14 @@ void JsonIn::forEachMember(const JsonPath& path, FunctionRef<void(std::string_vi
   const dom::element value = elementOf(element_);
   if (!present_ || !value.is_object()) typeError(path, "an object");
   const dom::object members = value.get_object().value_unsafe();
-  for (const dom::key_value_pair member : members) visit(member.key, view(member.value));
+  for (const dom::key_value_pair member : members) visit(member.key, view(member.value, shared_));
 }
 
 void JsonIn::forEachElement(const JsonPath& path, FunctionRef<void(JsonIn)> visit) const {
   const dom::element value = elementOf(element_);
   if (!present_ || !value.is_array()) typeError(path, "an array");
   const dom::array elements = value.get_array().value_unsafe();
-  for (const dom::element element : elements) visit(view(element));
+  for (const dom::element element : elements) visit(view(element, shared_));
 }
 
 void JsonIn::typeError(const JsonPath& path, const char* expected) const {
@@ -235,6 +266,22 @@ void JsonIn::read(const JsonPath& path, double& out) const {
   out = value.get_double().value_unsafe();  // integers too, converted
 }
 
+void JsonIn::read(const JsonPath& path, SharedText& out) const {
+  const dom::element value = elementOf(element_);
+  if (shared_ != nullptr && value.is_string() && !path.key.empty()) {
+    const std::string_view text = value.get_string().value_unsafe();
+    if (text.size() >= kSharedStringMinimum) {
+      if (const std::optional<std::string_view> found = findMemberString(shared_->view(), path.key, text)) {
+        out = SharedText(shared_->owner(), *found);
+        return;
+      }
+    }
+  }
+  std::string copy;
+  read(path, copy);
+  out = std::move(copy);
+}
+
 void JsonIn::read(const JsonPath&, std::string& out) const {
   const dom::element value = elementOf(element_);
   if (value.is_string()) {
@@ -245,7 +292,8 @@ void JsonIn::read(const JsonPath&, std::string& out) const {
   }
 }
 
-void readJsonText(std::string_view text, std::size_t capacity, FunctionRef<void(JsonIn root)> read) {
+void readJsonText(std::string_view text, std::size_t capacity, const SharedText* shared,
+                  FunctionRef<void(JsonIn root)> read) {
   const std::string_view json = withoutByteOrderMark(text);
   capacity -= std::min(capacity, text.size() - json.size());
   dom::parser parser;
@@ -263,7 +311,7 @@ void readJsonText(std::string_view text, std::size_t capacity, FunctionRef<void(
     throw JsonSyntaxError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   }
   if (error) throw JsonSyntaxError(std::string("invalid JSON: ") + simdjson::error_message(error));
-  if (!root.is_null()) read(view(root));
+  if (!root.is_null()) read(view(root, shared));
 }
 
 void JsonOut::makeObject() { *value_ = Json::object(); }
@@ -280,6 +328,7 @@ void JsonOut::write(std::int32_t value) { *value_ = value; }
 void JsonOut::write(std::int64_t value) { *value_ = value; }
 void JsonOut::write(double value) { *value_ = value; }
 void JsonOut::write(const std::string& value) { *value_ = value; }
+void JsonOut::write(const SharedText& value) { *value_ = std::string(value.view()); }
 
 void JsonOut::write(float value) {
   // A float widened to double prints as 45.26593017578125; the shortest text that reads back

@@ -29,7 +29,7 @@
 // - bool takes true/false; int32/int64 take integral numbers within range (3.0 counts as 3);
 //   float/double take any number. Anything else throws JsonTypeError naming the field's path
 //   ("slopes[2].rating").
-// - A std::string field never fails: a JSON string gives its text, and any other value
+// - A std::string (or engine::SharedText) field never fails: a JSON string gives its text, and any other value
 //   (number, boolean, object, array) gives that value's compact JSON text, e.g. {} -> "{}".
 //   Free-form fields that hosts fill with objects therefore parse instead of failing.
 // - A vector takes a JSON array (its null elements give default elements); an optional takes
@@ -41,11 +41,16 @@
 //   order mark before the value is skipped; an integer beyond 64 bits reads as a double.
 //
 // The text is parsed with simdjson into its tape at GB/s, then the declared fields are read
-// from the tape. A std::string of the text with at least simdjson::SIMDJSON_PADDING bytes of
-// spare capacity is parsed in place; any other text is copied into a padded buffer first.
+// from the tape. A std::string of the text with at least kJsonTextPadding bytes of spare
+// capacity is parsed in place; any other text is copied into a padded buffer first.
+//
+// A text handed over as an engine::SharedText lends its bytes to the record: a SharedText
+// member (not an array element) of at least kSharedStringMinimum bytes whose JSON string has
+// no escapes points into the text instead of holding a copy, and keeps the text alive. Large
+// payloads (the elevation of an area) thus stay where the host put them.
 //
 // Supported field types: bool, std::int32_t, std::int64_t, float, double, std::string,
-// records, and std::vector / std::optional of any of these (nested as deep as needed).
+// engine::SharedText, records, and std::vector / std::optional of any of these (nested as deep as needed).
 #pragma once
 
 #include <array>
@@ -62,7 +67,19 @@
 #include <utility>
 #include <vector>
 
+#include "engine/io/SharedText.h"
+
 namespace engine {
+
+/// Spare bytes after a text that let the parser read it in place (see jsonTextCopy).
+inline constexpr std::size_t kJsonTextPadding = 64;
+
+/// Shortest string that a SharedText field views in a shared text rather than copies.
+inline constexpr std::size_t kSharedStringMinimum = 4096;
+
+/// A copy of `text` with kJsonTextPadding bytes of spare capacity: the one copy that a text
+/// from outside (a host's buffer, a file) needs before it is parsed.
+std::string jsonTextCopy(std::string_view text);
 
 /// Deepest nesting of arrays and objects that a JSON text may have.
 inline constexpr int kMaxJsonDepth = 256;
@@ -191,36 +208,46 @@ class JsonIn {
   void read(const JsonPath& path, float& out) const;         ///< reads a float
   void read(const JsonPath& path, double& out) const;        ///< reads a double
   void read(const JsonPath& path, std::string& out) const;   ///< reads a string (see rules)
+  /// Reads a string as the std::string overload does; a large one without escapes views the
+  /// shared document text when there is one (see the file comment).
+  void read(const JsonPath& path, SharedText& out) const;
 
   /// Storage for the parser's element (a document pointer and a place in it).
   struct Element {
     alignas(std::max_align_t) unsigned char bytes[16];
   };
-  /// Views the parser element held in `element`.
-  explicit JsonIn(const Element& element) : element_(element), present_(true) {}
+  /// Views the parser element held in `element` of a document whose text is `shared` (null
+  /// when the text is not shared).
+  JsonIn(const Element& element, const SharedText* shared) : element_(element), present_(true), shared_(shared) {}
 
  private:
   Element element_{};
   bool present_ = false;
+  const SharedText* shared_ = nullptr;
 };
 
 /// Parses `text` and hands its root value to `read` unless the root is null; throws
 /// JsonSyntaxError for a text that is not one JSON value. `capacity` is how many bytes from the text's start may be
 /// read (a std::string's capacity); the parser needs a little more than the text, and copies a
 /// text that has no such room first.
-void readJsonText(std::string_view text, std::size_t capacity, FunctionRef<void(JsonIn root)> read);
+/// `shared`, when not null, is the text itself as a SharedText, which SharedText fields may view.
+void readJsonText(std::string_view text, std::size_t capacity, const SharedText* shared,
+                  FunctionRef<void(JsonIn root)> read);
 
-/// The text as readJsonText takes it: a std::string lends its spare capacity.
+/// The text as readJsonText takes it: a std::string lends its spare capacity, a SharedText its
+/// capacity and its bytes.
 template <class Text>
 void readJsonText(const Text& text, FunctionRef<void(JsonIn root)> read) {
-  if constexpr (std::is_same_v<Text, std::string>) {
-    readJsonText(std::string_view(text), text.capacity(), read);
+  if constexpr (std::is_same_v<Text, SharedText>) {
+    readJsonText(text.view(), text.readableBytes(), &text, read);
+  } else if constexpr (std::is_same_v<Text, std::string>) {
+    readJsonText(std::string_view(text), text.capacity(), nullptr, read);
   } else {
-    readJsonText(std::string_view(text), 0, read);
+    readJsonText(std::string_view(text), 0, nullptr, read);
   }
 }
 
-/// True for what parseRecord takes: std::string, std::string_view, C strings.
+/// True for what parseRecord takes: std::string, std::string_view, C strings, SharedText.
 template <class Text>
 concept JsonText = std::is_convertible_v<const Text&, std::string_view>;
 
@@ -243,6 +270,7 @@ class JsonOut {
   void write(float value);                ///< stores a float in its shortest decimal form
   void write(double value);               ///< stores a double
   void write(const std::string& value);   ///< stores a string
+  void write(const SharedText& value);    ///< stores a string
 
  private:
   nlohmann::json* value_;
@@ -333,8 +361,9 @@ void readValue(JsonIn in, const JsonPath& path, T& out) {
   } else {
     static_assert(std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> ||
                       std::is_same_v<T, std::int64_t> || std::is_same_v<T, float> ||
-                      std::is_same_v<T, double> || std::is_same_v<T, std::string>,
-                  "record fields are bool, int32, int64, float, double, std::string, records, "
+                      std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
+                      std::is_same_v<T, SharedText>,
+                  "record fields are bool, int32, int64, float, double, std::string, SharedText, records, "
                   "or vectors and optionals of these");
     in.read(path, out);
   }

@@ -3,6 +3,7 @@
 
 #include "bridge/EnglishStrings.h"
 #include "engine/core/Log.h"
+#include "engine/io/JsonRecord.h"
 
 #include <fstream>
 #include <sstream>
@@ -33,11 +34,19 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
+// The file's bytes read straight into the text that is handed on, with the room that lets a
+// JSON text be parsed in place; empty when the file cannot be read.
 std::string readWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!in || error) return {};
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size) + engine::kJsonTextPadding);
+  text.resize(static_cast<std::size_t>(size));
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 // The first file of the folder (in name order) whose name matches the pattern.

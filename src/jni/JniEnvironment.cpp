@@ -2,6 +2,7 @@
 #include "jni/JniEnvironment.h"
 
 #include "bridge/AppCommunicationService.h"
+#include "engine/io/JsonRecord.h"
 #include "jni/Utf16.h"
 
 #include <algorithm>
@@ -89,13 +90,41 @@ jstring toJavaString(JNIEnv& env, std::string_view text) {
   return result;
 }
 
+namespace {
+
+// The characters of a Java string, lent by the JVM (without a copy where it can) until the end
+// of the scope; no JNI call may come in between.
+class CriticalChars {
+ public:
+  CriticalChars(JNIEnv& env, jstring text) : env_(env), text_(text), chars_(env.GetStringCritical(text, nullptr)) {}
+  ~CriticalChars() {
+    if (chars_ != nullptr) env_.ReleaseStringCritical(text_, chars_);
+  }
+  CriticalChars(const CriticalChars&) = delete;
+  CriticalChars& operator=(const CriticalChars&) = delete;
+  const char16_t* get() const { return reinterpret_cast<const char16_t*>(chars_); }
+
+ private:
+  JNIEnv& env_;
+  jstring text_;
+  const jchar* chars_;
+};
+
+}  // namespace
+
 std::optional<std::string> fromJavaString(JNIEnv& env, jstring text) {
   if (!text) return std::nullopt;
-  const jsize length = env.GetStringLength(text);
-  std::u16string utf16(static_cast<std::size_t>(length), u'\0');
-  env.GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(utf16.data()));
+  const auto length = static_cast<std::size_t>(env.GetStringLength(text));
+  std::string utf8;
+  {
+    const CriticalChars chars(env, text);
+    if (chars.get() == nullptr) throw HostCallError("reading a Java string: the JVM lent no characters");
+    // Converted straight from the JVM's characters, with the spare room that lets a JSON text
+    // be parsed in place: the one copy a host text takes on its way in.
+    utf8 = utf16ToUtf8(std::u16string_view(chars.get(), length), engine::kJsonTextPadding);
+  }
   throwIfJavaException(env, "reading a Java string");
-  return utf16ToUtf8(utf16);
+  return utf8;
 }
 
 std::string jniClassName(std::string_view dottedName) {

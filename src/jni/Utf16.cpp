@@ -78,9 +78,9 @@ std::u16string utf8ToUtf16(std::string_view text) {
   return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view text) {
+std::string utf16ToUtf8(std::u16string_view text, std::size_t spare) {
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + spare);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {

@@ -176,7 +176,7 @@ struct AreaRo {
   std::vector<POIRo> pois;                     ///< points of interest
   std::string extras;                          ///< free-form extension (any JSON value)
   BoundaryRo boundary;                         ///< the rectangle the area covers
-  std::string elevation;                       ///< the elevation payload
+  engine::SharedText elevation;                ///< the elevation payload (points into the area text)
   std::vector<LiftRo> lifts;                   ///< lifts and cable cars
   std::vector<SlopeRo> slopes;                 ///< ski slopes
   std::vector<StreetRo> streets;               ///< roads and railways

@@ -154,7 +154,7 @@ void CreateTerrain::handleFocus(bool focus, std::optional<std::string> areaData)
   if (firstInitDone.load()) {
     DoAreaCheck();
   } else {
-    takeOverFirstArea(areaData);
+    takeOverFirstArea(std::move(areaData));
   }
   engine().setTimeScale(1);
   lastAreaChangeCheck = 0;
@@ -171,14 +171,14 @@ void CreateTerrain::stopReplayAtOnce() {
   if (Replay* replay = Replay::Instance) replay->FastStopReplay();
 }
 
-void CreateTerrain::takeOverFirstArea(const std::optional<std::string>& areaData) {
+void CreateTerrain::takeOverFirstArea(std::optional<std::string> areaData) {
   loadingTextString = stringProvider ? stringProvider->loading() : std::string();
   // The loading screen says what it waits for even when the area turns out not to load.
   setText(loadingText, loadingTextString);
   loadTerrainTextures();
   lastVersion = appCommunication->GetSlopeLiftVersion();
   lastAreaId = appCommunication->GetAreaId();
-  UpdateTerrainFromElevation(areaData);
+  UpdateTerrainFromElevation(std::move(areaData));
   lastAreaHash = appCommunication->GetAreaJsonHash();
   firstInitDone.store(true);
 }
@@ -198,13 +198,13 @@ void CreateTerrain::loadTerrainTextures() {
 
 // ---- takeover --------------------------------------------------------------------------
 
-void CreateTerrain::UpdateTerrainFromElevation(const std::optional<std::string>& areaData) {
+void CreateTerrain::UpdateTerrainFromElevation(std::optional<std::string> areaData) {
   if (!areaData) return;
   if (areaData->empty()) {
     engine::Log::error("area JSON not taken over: the host's text is empty");
     return;
   }
-  std::optional<AreaRo> parsed = parseAreaText(*areaData);
+  std::optional<AreaRo> parsed = parseAreaText(engine::SharedText(std::move(*areaData)));
   if (!parsed) return;
   if (const std::optional<std::string> problem = boundaryProblem(parsed->boundary)) {
     engine::Log::error(*problem);
@@ -229,13 +229,13 @@ void CreateTerrain::UpdateTerrainFromElevation(const std::optional<std::string>&
   nextFrameSlopeAndLiftUpdate();
 }
 
-std::optional<AreaRo> CreateTerrain::parseAreaText(const std::string& areaData) {
+std::optional<AreaRo> CreateTerrain::parseAreaText(const engine::SharedText& areaData) {
   try {
     return engine::parseRecord<AreaRo>(areaData);
   } catch (const engine::JsonError& error) {
     // The map goes on waiting for a better text; the reason is logged once per text, so that
     // a restarted scene given the same text again does not repeat it.
-    const std::size_t digest = std::hash<std::string>{}(areaData);
+    const std::size_t digest = std::hash<std::string_view>{}(areaData.view());
     if (digest != lastUnparsedAreaDigest) {
       lastUnparsedAreaDigest = digest;
       engine::Log::error(std::string("area JSON not taken over: ") + error.what());

@@ -186,8 +186,9 @@ class CreateTerrain : public engine::Component {
   void DoCommandCheck();
   /// Reloads the active scene by its build index.
   void ReloadMap();
-  /// Takes over an area JSON: parse, boundary, terrain, start view, content build.
-  void UpdateTerrainFromElevation(const std::optional<std::string>& areaData);
+  /// Takes over an area JSON: parse, boundary, terrain, start view, content build. The text is
+  /// kept, not copied: the area's elevation payload points into it.
+  void UpdateTerrainFromElevation(std::optional<std::string> areaData);
   /// Runs the content build of the current area at the end of this frame.
   void nextFrameSlopeAndLiftUpdate();
   /// Rebuilds the content when the host's slope-and-lift version changed.
@@ -279,7 +280,7 @@ class CreateTerrain : public engine::Component {
   // ---- elevation and terrain (CreateTerrainElevation.cpp) ------------------------------
   /// Decodes an elevation payload (Base64 of gzip of the grid JSON); null when the text is
   /// not Base64-shaped.
-  std::shared_ptr<ElevationDataRo> decompress(const std::string& gzipBase64);
+  std::shared_ptr<ElevationDataRo> decompress(std::string_view gzipBase64);
   /// Builds the terrain from a decoded grid and enters the loading state.
   void addTerrainWithHeightMap(const ElevationDataRo& heightData);
 
@@ -315,8 +316,8 @@ class CreateTerrain : public engine::Component {
   void loadTerrainTextures();
   engine::Task PollForAreaOrCommandChange();
   engine::Task RunContentBuildAtEndOfFrame();
-  void takeOverFirstArea(const std::optional<std::string>& areaData);
-  static std::optional<AreaRo> parseAreaText(const std::string& areaData);
+  void takeOverFirstArea(std::optional<std::string> areaData);
+  static std::optional<AreaRo> parseAreaText(const engine::SharedText& areaData);
   void applyStartView();
   void redrawLines();
   void destroyAllLines();

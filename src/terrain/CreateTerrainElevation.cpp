@@ -75,7 +75,7 @@ std::shared_ptr<engine::TerrainData> makeTerrainData(const ElevationDataRo& grid
 
 }  // namespace
 
-std::shared_ptr<ElevationDataRo> CreateTerrain::decompress(const std::string& gzipBase64) {
+std::shared_ptr<ElevationDataRo> CreateTerrain::decompress(std::string_view gzipBase64) {
   const std::string_view text = trimWhiteSpace(gzipBase64);
   const std::optional<std::vector<std::uint8_t>> inflated = unpackElevationPayload(text);
   if (!inflated) {

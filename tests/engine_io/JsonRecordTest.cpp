@@ -38,6 +38,31 @@ struct PlaceRo {
 SKIMAP_RECORD(PlaceRo, id, extras, main, capacity, createdTime, topLat, start, polygon, points,
               polygons, metres, previewPic)
 
+struct InnerRo {
+  engine::SharedText inner;
+};
+SKIMAP_RECORD(InnerRo, inner)
+
+// A record with shared text fields, and its twin with plain strings: the mapper's reference.
+struct PayloadRo {
+  engine::SharedText payload;
+  std::vector<engine::SharedText> parts;
+  InnerRo nested;
+};
+SKIMAP_RECORD(PayloadRo, payload, parts, nested)
+
+struct PlainInnerRo {
+  std::string inner;
+};
+SKIMAP_RECORD(PlainInnerRo, inner)
+
+struct PlainPayloadRo {
+  std::string payload;
+  std::vector<std::string> parts;
+  PlainInnerRo nested;
+};
+SKIMAP_RECORD(PlainPayloadRo, payload, parts, nested)
+
 }  // namespace fixture
 
 namespace {
@@ -219,6 +244,61 @@ TEST(JsonRecord, RootMayBeAnArrayOfRecords) {
   EXPECT_FLOAT_EQ(points[0].lat, 1.0f);
   EXPECT_FLOAT_EQ(points[1].lat, 0.0f);
   EXPECT_FLOAT_EQ(points[2].lon, 2.0f);
+}
+
+// A text handed over as a SharedText lends its large unescaped strings to the record: they
+// point into the text instead of being copied. Every other string is copied, and either way
+// the value is the one a std::string field gets.
+TEST(JsonRecord, LargeStringsOfASharedTextPointIntoIt) {
+  std::string large;
+  for (int i = 0; large.size() < engine::kSharedStringMinimum + 10; ++i) large += "H4sIAAAA" + std::to_string(i % 10) + "+/";
+  struct Case {
+    std::string json;
+    bool payloadShared, innerShared;
+  };
+  const Case cases[] = {
+      {R"({"payload":")" + large + R"("})", true, false},
+      {R"({ "payload" :  ")" + large + R"(" })", true, false},
+      {R"({"payload":")" + large + R"(\/x"})", false, false},   // an escape: copied
+      {R"({"payload":"short"})", false, false},                  // below the minimum
+      {R"({"payload":"x","payload":")" + large + R"("})", true, false},  // the last counts
+      {R"({"other":{"payload":")" + large + R"("},"payload":")" + large + R"("})", true, false},
+      {R"({"payload":12})", false, false},
+      {R"({"parts":[")" + large + R"("]})", false, false},     // array elements are copied
+      {R"({"nested":{"inner":")" + large + R"("}})", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json.substr(0, 60));
+    const engine::SharedText text(engine::jsonTextCopy(c.json));
+    const auto record = parseRecord<fixture::PayloadRo>(text);
+    const auto plain = parseRecord<fixture::PlainPayloadRo>(c.json);
+    EXPECT_EQ(record.payload, plain.payload);
+    EXPECT_EQ(record.nested.inner, plain.nested.inner);
+    ASSERT_EQ(record.parts.size(), plain.parts.size());
+    for (std::size_t i = 0; i < plain.parts.size(); ++i) EXPECT_EQ(record.parts[i], plain.parts[i]);
+    const auto inText = [&text](const engine::SharedText& field) {
+      const std::less_equal<const char*> notAfter;
+      return !field.empty() && notAfter(text.view().data(), field.view().data()) &&
+             notAfter(field.view().data() + field.size(), text.view().data() + text.size());
+    };
+    EXPECT_EQ(inText(record.payload), c.payloadShared);
+    EXPECT_EQ(inText(record.nested.inner), c.innerShared);
+    // The same text as a plain string is copied throughout.
+    EXPECT_FALSE(parseRecord<fixture::PayloadRo>(c.json).payload.owner() == text.owner());
+  }
+}
+
+TEST(JsonRecord, ASharedStringKeepsItsTextAlive) {
+  const std::string large(engine::kSharedStringMinimum, 'A');
+  engine::SharedText field;
+  {
+    const engine::SharedText text(engine::jsonTextCopy(R"({"payload":")" + large + R"("})"));
+    field = parseRecord<fixture::PayloadRo>(text).payload;
+    ASSERT_EQ(field.owner(), text.owner());
+  }
+  EXPECT_EQ(field, large);
+  EXPECT_EQ(engine::recordToJson(fixture::PayloadRo{field, {}, {}}),
+            R"({"nested":{"inner":""},"parts":[],"payload":")" + large + R"("})");
 }
 
 }  // namespace

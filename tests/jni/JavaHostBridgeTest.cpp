@@ -11,6 +11,7 @@
 #include "bridge/AppCommunication.h"
 #include "bridge/EnglishStrings.h"
 #include "engine/device/Device.h"
+#include "engine/io/JsonRecord.h"
 #include "engine/ui/UiServices.h"
 #include "scene/MapScene.h"
 #include "terrain/CreateTerrain.h"
@@ -172,6 +173,13 @@ TEST_F(JavaHostBridgeTest, TextPullsArriveWhateverTheirCharactersAndNullStaysNul
     setString(p.field, "");
     EXPECT_EQ((bridge_.*p.pull)(), "");
   }
+}
+
+TEST_F(JavaHostBridgeTest, TheAreaTextArrivesWithTheRoomThatLetsItBeParsedInPlace) {
+  setString("areaJson", R"({"name":"Testalp"})");
+  const std::optional<std::string> area = bridge_.GetAreaJson();
+  ASSERT_EQ(area, R"({"name":"Testalp"})");
+  EXPECT_GE(area->capacity(), area->size() + engine::kJsonTextPadding);
 }
 
 TEST_F(JavaHostBridgeTest, NumberAndSwitchPullsArriveAsTheHostSetsThem) {

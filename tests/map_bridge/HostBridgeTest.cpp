@@ -3,6 +3,12 @@
 #include "MapFixture.h"
 
 #include "bridge/FakeAppCommunicationServiceImpl.h"
+#include "bridge/FakeDataSource.h"
+#include "capi/CallbackBridge.h"
+
+#include <filesystem>
+#include <functional>
+#include <random>
 
 namespace skimap::testing {
 namespace {
@@ -128,6 +134,47 @@ TEST_F(MapTest, LogItForwardsToTheHostsLog) {
   hub().LogIt("hello host");
   ASSERT_EQ(host_->reportsOf("log").size(), 1u);
   EXPECT_EQ(host_->reportsOf("log")[0].args[0], "hello host");
+}
+
+// The host's area text is copied once on its way in (by the bridge, with room for the parser);
+// from there the elevation payload stays where that copy holds it: the area record points into
+// it, and the grid is decoded from it.
+TEST_F(MapTest, TheElevationPayloadIsReadWhereTheHostsTextHoldsIt) {
+  AreaRo area = engine::parseRecord<AreaRo>(areaJson());
+  std::mt19937 random(5);
+  std::string grid = "{\"width\":64,\"height\":64,\"metres\":[";
+  for (int i = 0; i < 64 * 64; ++i) grid += (i ? "," : "") + std::to_string(1000 + random() % 700);
+  area.elevation = engine::base64Encode(engine::gzipCompress(grid + "]}"));
+  ASSERT_GE(area.elevation.size(), engine::kSharedStringMinimum);
+  loadMap();
+  takeOver(engine::recordToJson(area));
+
+  const std::string_view handed = host_->handedAreaJson;
+  const std::string_view payload = hub().area->elevation.view();
+  EXPECT_EQ(payload, area.elevation.view());
+  const std::less_equal<const char*> notAfter;
+  EXPECT_TRUE(notAfter(handed.data(), payload.data()) && notAfter(payload.data() + payload.size(), handed.data() + handed.size()))
+      << "the payload was copied out of the host's text";
+  ASSERT_NE(hub().elevationDataRo, nullptr);
+  EXPECT_EQ(hub().elevationDataRo->width, 64);
+}
+
+// Each way a host's area text comes in makes one copy of it, with the spare room that lets the
+// parser read it in place (so that it is not copied again into a padded buffer).
+TEST(HostTexts, EveryWayInHandsTheAreaTextWithTheParsersRoom) {
+  const auto roomy = [](const std::optional<std::string>& text) {
+    return text && !text->empty() && text->capacity() >= text->size() + engine::kJsonTextPadding;
+  };
+  // The C callback table: the host sets the text inside its callback.
+  skimap_bridge table{};
+  table.get_area_json = [](void*, skimap_text* out) { return static_cast<int>(skimap_text_set(out, R"({"name":"Testalp"})")); };
+  capi::CallbackBridge callbacks(table);
+  EXPECT_TRUE(roomy(callbacks.GetAreaJson()));
+  // The test data source of the desktop viewer reads the area file.
+  FakeDataSource::applicationDataPath = std::filesystem::path(SKIMAP_SOURCE_DIR) / "data";
+  FakeAppCommunicationServiceImpl files;
+  EXPECT_TRUE(roomy(files.GetAreaJson()));
+  FakeDataSource::applicationDataPath.clear();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "bridge/AppCommunicationService.h"
 #include "engine/core/Engine.h"
+#include "engine/io/JsonRecord.h"
 
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skimap::testing {
@@ -41,6 +43,7 @@ class ScriptedHost final : public AppCommunicationService {
   std::int32_t cutoffMinutes = 15;                     ///< GetCutoffDurationInMinutes
   bool showReplayButton = true;                        ///< GetShowReplayButton
 
+  std::string_view handedAreaJson;                     ///< the bytes of the last area text handed out
   std::vector<Report> reports;                         ///< reports received, in order
   std::map<std::string, std::vector<std::int64_t>> callFrames;  ///< frame numbers of each pull
 
@@ -61,7 +64,13 @@ class ScriptedHost final : public AppCommunicationService {
   }
 
   std::int32_t GetSlopeLiftVersion() override { return pull("GetSlopeLiftVersion", version); }
-  std::optional<std::string> GetAreaJson() override { return pull("GetAreaJson", areaJson); }
+  /// Hands a copy of areaJson with the parser's room, as the C bridge does, and keeps where
+  /// that copy's bytes are.
+  std::optional<std::string> GetAreaJson() override {
+    std::optional<std::string> text = pull("GetAreaJson", areaJson ? std::optional(engine::jsonTextCopy(*areaJson)) : std::nullopt);
+    handedAreaJson = text ? std::string_view(*text) : std::string_view();
+    return text;  // moved: the bytes stay where they are
+  }
   std::optional<std::string> GetAreaJsonHash() override { return pull("GetAreaJsonHash", areaHash); }
   std::optional<std::string> GetLocalizedStringsJson() override {
     return pull("GetLocalizedStringsJson", localizedStrings);
