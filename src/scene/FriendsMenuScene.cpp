@@ -52,8 +52,9 @@ constexpr float kSlot = kButtonSide + kButtonSide / 7;
 constexpr float kScrollSide = 48;
 constexpr float kScrollDiscSprite = 44 / 0.75f;
 constexpr float kArrowSide = 36;
-// Colours: the dark discs of the map's controls, a see-through strip, the white rim.
-constexpr Color kDiscColour{0.09f, 0.15f, 0.22f, 0.85f};
+// Colours: the dark discs of the map's controls (opaque: the buttons resting behind the menu
+// button must not show through), a see-through strip, the white rim.
+constexpr Color kDiscColour{0.09f, 0.15f, 0.22f, 1};
 constexpr Color kStripColour{0.09f, 0.15f, 0.22f, 0.55f};
 constexpr Color kRimColour{1, 1, 1, 0.95f};
 constexpr Color kWhite{1, 1, 1, 1};

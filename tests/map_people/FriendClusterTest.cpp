@@ -205,5 +205,23 @@ TEST_F(FriendClusterTest, TheTaskStopsWithTheFocusAndTheLastGroupingStays) {
   EXPECT_EQ(people().clusterHolder.size(), 2u) << "no pass while unfocused";
 }
 
+TEST_F(FriendClusterTest, AFlightToAGroupedFriendLooksAtTheFriendNotAtItsStep) {
+  people().SetMyLocationWithJSON(ownJson(kLat - 0.00001f, kLon, 20));
+  people().SetFriendsLocationsWithJSON(threeFriends());
+  stepSeconds(0.7);
+  ASSERT_EQ(people().clusterHolder.at("Anna").position, 1);
+  ASSERT_NE(people().clusteredUserLoc, Vec3{0});
+  engine::Transform& camera = engine_.mainCamera()->transform();
+  for (const auto& [key, lat] : {std::pair<std::string, float>{"Anna", kLat}, {FriendAndMeUpdater::KEY_USER_PIC, kLat - 0.00001f}}) {
+    const Vec3 anchor = hub().GetWorldPosFromLatLon(lat, kLon, people().plateHeight);
+    camera.setPosition(anchor + Vec3{0, 40, 150});
+    camera.lookAt(anchor);
+    step(2);
+    people().zoomToFriend(key);
+    stepSeconds(2);
+    EXPECT_GT(glm::dot(camera.forward(), glm::normalize(anchor - camera.position())), 0.9999f) << key;
+  }
+}
+
 }  // namespace
 }  // namespace skimap::testing
