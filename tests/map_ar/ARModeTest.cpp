@@ -10,6 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
 #include "labels/MarkerManager.h"
+#include "content/Label.h"
+#include "records/AreaRo.h"
 #include "tests/map_people/PeopleFixture.h"
 
 #include <cmath>
@@ -94,6 +96,35 @@ TEST_F(ARModeTest, HostSwitchInsideTheAreaStandsAtEyeHeightAndHandsTheViewToTheM
   EXPECT_GT(hub().markerManager->settleCam, 0) << "the labels settle and sort again for the map's view";
   for (const char* slider : {"ARCanvas/BentSlider", "ARCanvas/HeightSlider", "ARCanvas/FovSlider", "ARCanvas/ARtext"})
     EXPECT_FALSE(shown(slider)) << slider;
+}
+
+TEST_F(ARModeTest, TheModeLowersTheLineGroupsAndShowsThePointNames) {
+  startWithCameras();
+  standInside();
+  POIRo hut;
+  hut.id = "hut-1";
+  hut.name = "Alm";
+  hut.type = "hut";
+  const Vec3 at = hub().GetWorldPosFromLatLon(47.395f, 10.87f, 1);
+  hut.label = Label::make(hut.name, at);
+  hut.nameLabel = Label::make(hut.name, at);
+  POIRo::all = std::make_shared<std::vector<POIRo>>(std::vector<POIRo>{hut});
+  hub().createPOIs(*POIRo::all);
+  ASSERT_EQ(hub().markerManager->labelsPOInames.size(), 1u);
+  engine::SceneObject* name = hub().markerManager->labelsPOInames.front()->gameObject.get();
+  ASSERT_NE(name, nullptr);
+  engine::SceneObject* group = engine_.find("Slopes");  // the content build's line group
+  ASSERT_NE(group, nullptr);
+  engine::SceneObject& slopes = *group;
+  EXPECT_FALSE(name->activeSelf());
+
+  ar().SetARmode(true);
+  EXPECT_TRUE(name->activeSelf()) << "point names show in the mode";
+  EXPECT_FLOAT_EQ(slopes.transform().position().y, hub().OneHeightMeter * 0.5f - CreateTerrain::LineToFloor_Slopes)
+      << "lines half a metre above the ground";
+  ar().SetARmode(false);
+  EXPECT_FALSE(name->activeSelf());
+  EXPECT_EQ(slopes.transform().position().y, 0);
 }
 
 TEST_F(ARModeTest, SwitchingOnTwiceDoesNothingAndSwitchingOffRestoresTheMapsCamera) {
