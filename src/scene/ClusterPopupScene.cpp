@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -20,6 +22,11 @@
 #include "ui/POIClusterItem.h"
 #include "ui/PopupActions.h"
 #include "ui/SpriteButton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
 
 namespace skimap {
 
@@ -49,8 +56,7 @@ constexpr float kMemberDistance = 26;
 constexpr float kDotPitch = 5;
 constexpr int kDots = 80;  // 400 units: the span of 15 members
 constexpr float kDottedLineDesignedHeight = 5;
-constexpr float kCoverHeight = 8;
-constexpr Color kHairline = Color::fromBytes(222, 228, 236);
+constexpr float kCoverHeight = 22;
 
 // An element at its parent's bottom centre: `bottom` is the offset of its bottom edge.
 SceneObject& standing(SceneObject& parent, const char* name, Vec2 size, Vec2 bottom) {
@@ -94,17 +100,17 @@ SceneObject& entryTemplate(engine::Engine& engine, SceneObject* parent, const Po
   item.IconGO = icon;
   item.dottedLineGO = dottedLine(entry, sprites);
 
-  SceneObject& name = hanging(entry, "Name", {kNameWidth, 20}, {kNameX, -5});
+  SceneObject& name = hanging(entry, "Name", {kNameWidth, 18}, {kNameX, -3});
   engine::Text& nameText = label(name, 14, kInk, true, engine::TextAnchor::MiddleLeft);
   nameText.setHorizontalOverflow(engine::HorizontalOverflow::Wrap);
   nameText.setVerticalOverflow(engine::VerticalOverflow::Overflow);
   nameText.setText("Name");  // as designed: one line, the height that moves nothing
   item.NameGO = name;
-  SceneObject& nameless = hanging(entry, "NamelessIcon", {16, 16}, {kNameX - kNameWidth / 2 + 8, -7});
+  SceneObject& nameless = hanging(entry, "NamelessIcon", {16, 16}, {kNameX - kNameWidth / 2 + 8, -4});
   ui_parts::image(nameless, nullptr, kGrey);
   nameless.setActive(false);
   item.NamelessIconGO = nameless;
-  SceneObject& sub = hanging(entry, "SubName", {kNameWidth, 15}, {kNameX, -22});
+  SceneObject& sub = hanging(entry, "SubName", {kNameWidth, 13}, {kNameX, -20});
   engine::Text& subText = label(sub, 11, kGrey, false, engine::TextAnchor::MiddleLeft);
   subText.setHorizontalOverflow(engine::HorizontalOverflow::Overflow);
   subText.setVerticalOverflow(engine::VerticalOverflow::Truncate);
@@ -141,15 +147,30 @@ SceneObject& scrollButton(SceneObject& bg, bool up, Cluster_Popup& popup, const 
   return object;
 }
 
-// A white strip over a clipped edge of the list, with a hairline towards the list.
+// A white fade over a clipped edge of the list: opaque at the edge, clear towards the list.
+engine::Sprite edgeFade(bool opaqueAtTop) {
+  constexpr int kRows = 32;
+  engine::Texture texture = engine::Texture::blank(opaqueAtTop ? "cluster/fade_top" : "cluster/fade_bottom", 1, kRows);
+  texture.wrap = engine::TextureWrap::Clamp;
+  for (int row = 0; row < kRows; ++row) {
+    const float towardsList = (static_cast<float>(row) + 0.5f) / kRows;  // row 0 is the top
+    const float t = opaqueAtTop ? towardsList : 1 - towardsList;
+    // Opaque over the outer third, then a smooth fade.
+    const float clear = std::clamp((t - 0.33f) / 0.67f, 0.0f, 1.0f);
+    const float opacity = 1 - clear * clear * (3 - 2 * clear);
+    std::uint8_t* pixel = texture.pixel(0, row);
+    pixel[0] = pixel[1] = pixel[2] = 255;
+    pixel[3] = static_cast<std::uint8_t>(std::lround(255 * opacity));
+  }
+  return engine::Sprite::whole(std::make_shared<const engine::Texture>(std::move(texture)));
+}
+
 SceneObject& cover(SceneObject& bg, bool top, float offset) {
   const Vec2 size{kListWidth, kCoverHeight};
   SceneObject& strip = top ? hanging(bg, "ScrollCoverTop", size, {0, -offset})
                            : standing(bg, "ScrollCoverBottom", size, {0, offset});
-  ui_parts::image(strip, nullptr, kWhite);
-  SceneObject& hairline = top ? standing(strip, "Hairline", {kListWidth - 24, 1}, {0, 0})
-                              : hanging(strip, "Hairline", {kListWidth - 24, 1}, {0, 0});
-  ui_parts::image(hairline, nullptr, kHairline);
+  const engine::Sprite fade = edgeFade(top);
+  ui_parts::image(strip, &fade, kWhite);
   strip.setActive(false);
   return strip;
 }

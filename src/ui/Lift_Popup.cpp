@@ -42,9 +42,10 @@ std::string Lift_Popup::GetLiftTypeTranslation(const std::string& type) const {
   return stringProvider ? stringProvider->GetLiftTypeTranslation(type) : type;
 }
 
-// A lift without a name shows its short name alone (no empty name before grey parentheses).
-std::string Lift_Popup::NameLine(const Lift& lift) {
-  if (lift.name.empty()) return lift.shortName;
+// A lift without a name shows its short name alone (no empty name before grey parentheses),
+// and one without either its type.
+std::string Lift_Popup::NameLine(const Lift& lift) const {
+  if (lift.name.empty()) return lift.shortName.empty() ? GetLiftTypeTranslation(lift.liftType) : lift.shortName;
   if (lift.shortName.empty()) return lift.name;
   return lift.name + "<color='#666666'> (" + lift.shortName + ")</color>";
 }

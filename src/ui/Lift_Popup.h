@@ -61,7 +61,7 @@ class Lift_Popup : public PopupWindow {
   std::string GetLiftTypeTranslation(const std::string& type) const;
 
   /// The name line: the name, then the short name in grey in parentheses when there is one.
-  static std::string NameLine(const Lift& lift);
+  std::string NameLine(const Lift& lift) const;
 };
 
 }  // namespace skimap

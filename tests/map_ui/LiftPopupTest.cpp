@@ -99,6 +99,7 @@ TEST_F(LiftPopupTest, NameLineShowsTheShortNameInGreyParenthesesAndNeverAnEmptyN
       {"Sessellift Eck", "A", "Sessellift Eck<color='#666666'> (A)</color>"},
       {"Sessellift Eck", "", "Sessellift Eck"},
       {"", "A", "A"},
+      {"", "", "chair"},
   };
   Lift l = *lift(kLift);
   for (const Case& c : cases) {
