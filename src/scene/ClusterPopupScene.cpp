@@ -179,7 +179,7 @@ SceneObject& cover(SceneObject& bg, bool top, float offset) {
 
 Cluster_Popup& buildClusterPopup(SceneObject& canvas, CreateTerrain& hub, const PopupSprites& sprites,
                                  engine::ResourceStore* resources) {
-  SceneObject& root = hanging(canvas, "Cluster_Popup", {kCardWidth, 0}, {0, -kCardTopMargin});
+  SceneObject& root = popupRoot(canvas, "Cluster_Popup");
   auto& popup = root.addComponent<Cluster_Popup>();
   popup.comms = hub.comms;
   popup.topLevelItemCanvas = canvas.getComponent<engine::Canvas>();

@@ -69,7 +69,7 @@ void buildTexts(Lift_Popup& popup, SceneObject& bg) {
 
 Lift_Popup& buildLiftPopup(SceneObject& canvas, CreateTerrain& hub, const PopupSprites& sprites,
                            engine::ResourceStore* resources) {
-  SceneObject& root = hanging(canvas, "Lift_Popup", {kCardWidth, 0}, {0, -kCardTopMargin});
+  SceneObject& root = popupRoot(canvas, "Lift_Popup");
   auto& popup = root.addComponent<Lift_Popup>();
   popup.comms = hub.comms;
   popup.stringProvider = hub.stringProvider;

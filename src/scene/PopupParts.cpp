@@ -87,6 +87,10 @@ engine::SceneObject& roundButton(engine::SceneObject& parent, const char* name, 
   return object;
 }
 
+engine::SceneObject& popupRoot(engine::SceneObject& canvas, const char* name) {
+  return hanging(canvas, name, {kCardWidth, 0}, {0, -kCardTopMargin});
+}
+
 engine::SceneObject& card(engine::SceneObject& root, float height, const PopupSprites& sprites) {
   engine::SceneObject& bg = hanging(root, "BG", {kCardWidth, height}, {0, 0});
   engine::SceneObject& plate = bg.createChild("Card");

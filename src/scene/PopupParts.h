@@ -59,8 +59,10 @@ SpriteButton& button(engine::SceneObject& object, engine::Image& image, bool tin
 /// A round pale button with a glyph, its top 12 units below its parent's top, centred at x.
 engine::SceneObject& roundButton(engine::SceneObject& parent, const char* name, float x, const char* glyph,
                                  const PopupSprites& sprites);
-/// A popup's root on the canvas and its background "BG" with the shadowed card, which keeps
-/// touches on the popup from reaching the map. Returns BG.
+/// A popup's root on the canvas: as wide as a card, hanging near the top of the screen.
+engine::SceneObject& popupRoot(engine::SceneObject& canvas, const char* name);
+/// A popup's background "BG" with the shadowed card, which keeps touches on the popup from
+/// reaching the map. Returns BG.
 engine::SceneObject& card(engine::SceneObject& root, float height, const PopupSprites& sprites);
 
 }  // namespace popup_parts

@@ -112,7 +112,7 @@ void buildBody(POI_Popup& popup, SceneObject& bg, const PopupSprites& sprites) {
 
 POI_Popup& buildPoiPopup(SceneObject& canvas, CreateTerrain& hub, const PopupSprites& sprites,
                          engine::ResourceStore* resources) {
-  SceneObject& root = hanging(canvas, "POI_Popup", {kCardWidth, 0}, {0, -kCardTopMargin});
+  SceneObject& root = popupRoot(canvas, "POI_Popup");
   auto& popup = root.addComponent<POI_Popup>();
   popup.comms = hub.comms;
   popup.stringProvider = hub.stringProvider;
