@@ -6,7 +6,10 @@
 #include "apps/skimap/MapViewer.h"
 #include "engine/gl/HeadlessContext.h"
 #include "engine/gl/OffscreenTarget.h"
+#include "engine/io/ImageCodec.h"
 #include "engine/lines/Line.h"
+#include "engine/ui/Canvas.h"
+#include "camera/LineVisibilityChecker.h"
 #include "terrain/CreateTerrain.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
@@ -93,7 +97,6 @@ void mapFrames(benchmark::State& state) {
   report(state, "update", update);
   report(state, "render", render);
   report(state, "frame", frame);
-  report(state, "cpu", cpu);
   report(state, "cpu", cpu);
   for (auto& [pass, times] : passes) {
     std::sort(times.begin(), times.end());
@@ -176,5 +179,45 @@ void lineFramesTurning(benchmark::State& state) {
   state.counters["line_vertices"] = double(vertices);
 }
 BENCHMARK(lineFramesTurning)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The terrain pass alone over the bundled area (1280 x 800, one sample, still camera, lines and
+// canvases hidden), for quick comparisons of the terrain's drawing: 60 frames after the area
+// has loaded, medians of the terrain pass and of the process's CPU time per frame, and the
+// triangles and chunks the pass drew. SKIMAP_BENCH_TERRAIN_PNG=FILE.png keeps the last frame.
+void terrainFrames(benchmark::State& state) {
+  constexpr int kTerrainFrames = 60;
+  engine::gl::HeadlessContext context;
+  engine::gl::OffscreenTarget target(1280, 800, 1);
+  const skimap::ViewerOptions options = bundledAreaOptions();
+  skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
+  if (!showBundledArea(viewer, state)) return;
+  viewer.stepFrame(1.0 / 60);
+  for (engine::Canvas* canvas : viewer.engine().findObjectsOfType<engine::Canvas>())
+    canvas->sceneObject().setActive(false);
+  skimap::CreateTerrain& hub = *skimap::CreateTerrain::Instance;
+  hub.lineVisibilityChecker->StopChecking();  // it would show the lines again
+  for (auto* lines : {&hub.allLines, &hub.allBlobs})
+    for (const auto& line : *lines)
+      if (line) line->setActive(false);
+  std::vector<double> terrain, cpu;
+  for (auto _ : state) {
+    for (int i = 0; i < kTerrainFrames; ++i) {
+      const double cpuBefore = processCpuMilliseconds();
+      viewer.stepFrame(1.0 / 60);
+      cpu.push_back(processCpuMilliseconds() - cpuBefore);
+      for (const auto& pass : viewer.renderer().stats().passTimes)
+        if (std::string(pass.pass) == "terrain") terrain.push_back(pass.milliseconds);
+    }
+  }
+  report(state, "terrain", terrain);
+  report(state, "cpu", cpu);
+  state.counters["triangles"] = double(viewer.renderer().stats().terrainTriangles);
+  state.counters["draw_calls"] = viewer.renderer().stats().drawCalls;
+  if (const char* png = std::getenv("SKIMAP_BENCH_TERRAIN_PNG")) {
+    const engine::gl::FramePixels frame = target.readPixels();
+    engine::writePng(png, frame.width, frame.height, frame.rgba, true);
+  }
+}
+BENCHMARK(terrainFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

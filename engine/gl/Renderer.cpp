@@ -55,6 +55,7 @@ void Renderer::render() {
   const auto started = std::chrono::steady_clock::now();
   stats_.drewFrame = false;
   stats_.drawCalls = 0;
+  stats_.terrainTriangles = 0;
   const Camera* camera = engine_.mainCamera();
   if (camera == nullptr) {
     stats_.cpuMilliseconds = 0;
@@ -70,6 +71,7 @@ void Renderer::render() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   counters_.drawCalls = 0;
+  counters_.terrainTriangles = 0;
   stats_.passTimes.clear();
   for (const auto& pass : passes_) drawPass(*pass, view);
   if (options_.presentEachFrame) target_->present();
@@ -78,6 +80,7 @@ void Renderer::render() {
 
   stats_.drewFrame = true;
   stats_.drawCalls = counters_.drawCalls;
+  stats_.terrainTriangles = counters_.terrainTriangles;
   stats_.bufferUploads = counters_.bufferUploads;
   stats_.textureUploads = textures_.uploads();
   ++stats_.framesDrawn;

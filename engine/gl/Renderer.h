@@ -40,6 +40,7 @@ struct PassTime {
 struct RenderStats {
   bool drewFrame = false;          ///< false while there was no main camera
   int drawCalls = 0;               ///< draw calls issued
+  std::int64_t terrainTriangles = 0;  ///< terrain triangles drawn (skirts included)
   std::uint64_t textureUploads = 0;  ///< texture uploads so far (all frames)
   std::uint64_t bufferUploads = 0;   ///< vertex/index buffer uploads so far (all frames)
   double cpuMilliseconds = 0;      ///< time spent in render() (with waitForGpu, until the GPU finished)
@@ -63,6 +64,7 @@ struct RendererOptions {
 /// Counters the passes add to while they draw.
 struct DrawCounters {
   int drawCalls = 0;               ///< draw calls of this frame
+  std::int64_t terrainTriangles = 0;  ///< terrain triangles drawn in this frame
   std::uint64_t bufferUploads = 0;  ///< buffer uploads so far
 };
 

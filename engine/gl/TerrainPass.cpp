@@ -364,6 +364,7 @@ void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, Dra
     glDrawElements(GL_TRIANGLES, chunk.level->indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(chunk.level->firstIndex * sizeof(std::uint32_t)));
     ++counters.drawCalls;
+    counters.terrainTriangles += chunk.level->indexCount / 3;
   }
   glBindVertexArray(0);
 }
