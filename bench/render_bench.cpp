@@ -40,6 +40,14 @@ double processCpuMilliseconds() {
   return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
 }
 
+// CPU time of the calling thread: the software rasteriser's vertex work and triangle setup run
+// on the thread that draws, the rasterising of the triangles' pixels on threads of its own.
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
 void report(benchmark::State& state, const char* name, std::vector<double> milliseconds) {
   std::sort(milliseconds.begin(), milliseconds.end());
   state.counters[std::string(name) + "_median_ms"] = milliseconds[milliseconds.size() / 2];
@@ -199,11 +207,13 @@ void terrainFrames(benchmark::State& state) {
   for (auto* lines : {&hub.allLines, &hub.allBlobs})
     for (const auto& line : *lines)
       if (line) line->setActive(false);
-  std::vector<double> terrain, cpu;
+  std::vector<double> terrain, cpu, drawingThread;
   for (auto _ : state) {
     for (int i = 0; i < kTerrainFrames; ++i) {
       const double cpuBefore = processCpuMilliseconds();
+      const double threadBefore = threadCpuMilliseconds();
       viewer.stepFrame(1.0 / 60);
+      drawingThread.push_back(threadCpuMilliseconds() - threadBefore);
       cpu.push_back(processCpuMilliseconds() - cpuBefore);
       for (const auto& pass : viewer.renderer().stats().passTimes)
         if (std::string(pass.pass) == "terrain") terrain.push_back(pass.milliseconds);
@@ -211,6 +221,10 @@ void terrainFrames(benchmark::State& state) {
   }
   report(state, "terrain", terrain);
   report(state, "cpu", cpu);
+  report(state, "drawing_thread_cpu", drawingThread);
+  // The fastest frames are the least disturbed by other work on a shared machine.
+  state.counters["terrain_best_ms"] = *std::min_element(terrain.begin(), terrain.end());
+  state.counters["cpu_best_ms"] = *std::min_element(cpu.begin(), cpu.end());
   state.counters["triangles"] = double(viewer.renderer().stats().terrainTriangles);
   state.counters["draw_calls"] = viewer.renderer().stats().drawCalls;
   if (const char* png = std::getenv("SKIMAP_BENCH_TERRAIN_PNG")) {

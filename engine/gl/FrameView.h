@@ -10,6 +10,8 @@ class Camera;
 
 namespace engine::gl {
 
+class RenderTarget;
+
 /// The scene's light: one directional sun plus hemispheric ambient, and haze toward the sky.
 struct Lighting {
   Vec3 toSun = glm::normalize(Vec3{-0.45f, 0.75f, 0.5f});  ///< direction toward the sun (world)
@@ -35,6 +37,7 @@ struct FrameView {
   int targetWidth = 1;        ///< pixels of the target drawn into (more than the screen's on high-density windows)
   int targetHeight = 1;       ///< rows of the target drawn into
   const Camera* camera = nullptr;  ///< the camera itself, for visibility tests
+  RenderTarget* target = nullptr;  ///< the target drawn into
   Lighting light;             ///< the scene's light
 };
 

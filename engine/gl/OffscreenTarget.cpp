@@ -67,6 +67,11 @@ void OffscreenTarget::present() {
   fence_.frameDrawn();
 }
 
+RenderTarget::Buffers OffscreenTarget::singleSampleBuffers() const {
+  if (samples_ > 1) return {};
+  return {drawColor_.name(), depth_.name()};
+}
+
 FramePixels OffscreenTarget::readPixels() {
   FramePixels frame{width_, height_, std::vector<std::uint8_t>(std::size_t(width_) * height_ * 4)};
   glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 1 ? readFramebuffer_.name() : drawFramebuffer_.name());

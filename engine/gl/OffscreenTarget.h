@@ -23,6 +23,7 @@ class OffscreenTarget final : public RenderTarget {
   /// waiting for the one before it, as a window's swap would.
   void present() override;
   FramePixels readPixels() override;
+  Buffers singleSampleBuffers() const override;
   /// Samples per pixel actually used (1 without multisampling).
   int samples() const { return samples_; }
 

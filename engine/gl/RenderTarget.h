@@ -2,6 +2,8 @@
 // The renderer binds the target, draws, and leaves presenting (swapping, resolving) to it.
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +34,15 @@ class RenderTarget {
   /// The pixels of the frame last drawn: after present() for an offscreen target, before it
   /// for a window (whose back buffer is undefined after a swap).
   virtual FramePixels readPixels() = 0;
+
+  /// The buffers the target draws into, one sample per pixel, for passes that draw into them
+  /// from framebuffers of their own.
+  struct Buffers {
+    GLuint color = 0;         ///< RGBA8 colour renderbuffer
+    GLuint depthStencil = 0;  ///< 24-bit depth, 8-bit stencil renderbuffer
+  };
+  /// The target's buffers, or zeros when it cannot lend them (a window's, a multisampled one).
+  virtual Buffers singleSampleBuffers() const { return {}; }
 };
 
 }  // namespace engine::gl

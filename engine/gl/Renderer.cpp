@@ -24,7 +24,7 @@ Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options
   textures_.setMaxAnisotropy(software ? 1.0f : options_.maxAnisotropy);
   textures_.setBlendMipmaps(!software);
   textures_.setCpuMipmaps(software);
-  passes_.push_back(std::make_unique<TerrainPass>(engine, textures_));
+  passes_.push_back(std::make_unique<TerrainPass>(engine, textures_, options_, software));
   passes_.push_back(std::make_unique<MeshPass>(engine, textures_));
   passes_.push_back(std::make_unique<LinePass>(engine, textures_));
   passes_.push_back(std::make_unique<CanvasPass>(engine, textures_));
@@ -48,6 +48,7 @@ FrameView Renderer::frameView(const Camera& camera) const {
   view.targetWidth = target_->width();
   view.targetHeight = target_->height();
   view.light = options_.light;
+  view.target = target_;
   return view;
 }
 

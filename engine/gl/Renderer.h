@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ struct RendererOptions {
   /// rasterisers (Mesa's llvmpipe) filter anisotropically at a cost of seconds per frame, so
   /// there it is always off.
   float maxAnisotropy = 8;
+  /// Shade the terrain once per pixel from a ground buffer instead of while its triangles are
+  /// rasterised: unset, on software rasterisers, where shading is done per block of pixels
+  /// for each small far triangle. Only single-sample targets and a single terrain can have it.
+  std::optional<bool> shadeTerrainOncePerPixel;
   Lighting light;                ///< the scene's light
 };
 

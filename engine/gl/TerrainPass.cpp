@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gl/SceneLighting.h"
+#include "engine/gl/TerrainShaders.h"
 #include "engine/resources/Material.h"
 #include "engine/terrain/Terrain.h"
 
@@ -16,159 +17,41 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uViewProjection;
-uniform vec3 uOrigin;
-out vec3 vWorld;
-out vec3 vLocal;
-out vec3 vNormal;
-void main() {
-  vLocal = aPosition;
-  vWorld = aPosition + uOrigin;
-  vNormal = aNormal;
-  gl_Position = uViewProjection * vec4(vWorld, 1.0);
-}
-)";
+// Texture unit of the splat cells' reach in the layer-set pass.
+constexpr int kReachUnit = 12;
+// Depth at which the pixels of the layers of channels `set` are drawn.
+float layerSetDepth(int set) { return (float(set) + 0.5f) / 16.0f; }
 
-// LAYERS layers (the drawn ones, in splat channel order). Layer i: colour and normal map,
-// tiling (1 / tile size along x and z, offset along x and z). The texture's columns (u) run
-// along z, its rows (downwards) along x; a normal map's green points up the rows, i.e. toward
-// -x on the ground.
-constexpr const char* kFragmentShader = R"(
-in vec3 vWorld;
-in vec3 vLocal;
-in vec3 vNormal;
-uniform sampler2D uSplat;
-uniform vec4 uChannel[LAYERS + 1];      // which splat channel carries layer i (a unit vector)
-uniform vec3 uTerrainSize;
-uniform sampler2D uColor[LAYERS + 1];   // one spare entry keeps the arrays legal for LAYERS 0
-uniform sampler2D uNormal[LAYERS + 1];
-uniform vec4 uTiling[LAYERS + 1];
-uniform vec4 uTint;
-out vec4 outColor;
-
-const vec3 kBareGround = vec3(0.90, 0.91, 0.93);  // terrain without layers or weights
-const float kEdgeBreakup = 0.8;                   // how far texture detail moves layer edges
-
-struct Ground {
-  vec3 color;
-  vec3 normal;  // tangent space
-};
-
-vec2 tileUv(vec4 tiling) {
-  return vec2((vLocal.z + tiling.w) * tiling.y, (vLocal.x + tiling.z) * tiling.x);
-}
-
-// The layer at its tile size; further away blended with a five-times larger copy of itself, so
-// that the repetition of a small tile does not show as a grid across the valley.
-Ground sampleLayer(vec4 tiling, sampler2D colorMap, sampler2D normalMap, float far) {
-  vec2 uv = tileUv(tiling);
-  vec3 near = texture(colorMap, uv).rgb;
-  vec3 wide = texture(colorMap, uv * 0.2 + vec2(0.37, 0.61)).rgb;
-  return Ground(mix(near, wide, far), texture(normalMap, uv).xyz * 2.0 - 1.0);
-}
-
-// Where two layers meet, each layer's own detail (its brightness about the middle) pushes its
-// weight up or down, so that edges follow the ground's texture instead of the weight grid's
-// cells. Pure cells (weight 0 or 1) keep their weight; the total stays as painted.
-vec4 brokenUpWeights(vec4 w, vec4 detail) {
-  vec4 edge = 4.0 * w * (1.0 - w);
-  vec4 moved = max(w + (detail - 0.5) * kEdgeBreakup * edge, 0.0);
-  float before = dot(w, vec4(1.0));
-  float after = dot(moved, vec4(1.0));
-  return after > 1e-4 ? moved * (before / after) : w;
-}
-
-float brightness(vec3 c) { return dot(c, vec3(0.3, 0.5, 0.2)); }
-
-// The splat weights filtered with a cubic B-spline instead of bilinearly, so that painted
-// regions have round outlines rather than the weight grid's staircase. The cubic's 4 x 4
-// texel footprint is gathered with four bilinear fetches: along each axis the four B-spline
-// weights w0..w3 pair up as (w0 + w1) at an offset between texels 0 and 1 and (w2 + w3)
-// between texels 2 and 3.
-vec4 splatWeights(vec2 uv) {
-  vec2 size = vec2(textureSize(uSplat, 0));
-  vec2 t = uv * size - 0.5;
-  vec2 i = floor(t);
-  vec2 f = t - i;
-  vec2 f2 = f * f, f3 = f2 * f;
-  vec2 w0 = (1.0 - 3.0 * f + 3.0 * f2 - f3) / 6.0;
-  vec2 w1 = (4.0 - 6.0 * f2 + 3.0 * f3) / 6.0;
-  vec2 w2 = (1.0 + 3.0 * f + 3.0 * f2 - 3.0 * f3) / 6.0;
-  vec2 w3 = f3 / 6.0;
-  vec2 g0 = w0 + w1, g1 = w2 + w3;
-  vec2 p0 = (i - 0.5 + w1 / g0) / size;  // between texels i - 1 and i
-  vec2 p1 = (i + 1.5 + w3 / g1) / size;  // between texels i + 1 and i + 2
-  return g0.y * (g0.x * texture(uSplat, vec2(p0.x, p0.y)) + g1.x * texture(uSplat, vec2(p1.x, p0.y))) +
-         g1.y * (g0.x * texture(uSplat, vec2(p0.x, p1.y)) + g1.x * texture(uSplat, vec2(p1.x, p1.y)));
-}
-
-void main() {
-  vec4 splat = splatWeights(vec2(vLocal.z / uTerrainSize.z, vLocal.x / uTerrainSize.x));
-  vec4 w = vec4(0.0);
-  for (int i = 0; i < LAYERS; ++i) w[i] = dot(splat, uChannel[i]);
-  float far = smoothstep(40.0, 220.0, distance(vWorld, uCameraPosition)) * 0.5;
-  Ground layer[LAYERS + 1];
-  vec4 detail = vec4(0.5);
-  // Sampler arrays are indexed with constants only, as GLSL 3.30 requires.
-#define SAMPLE_LAYER(i) layer[i] = sampleLayer(uTiling[i], uColor[i], uNormal[i], far); detail[i] = brightness(layer[i].color)
-#if LAYERS > 0
-  SAMPLE_LAYER(0);
-#endif
-#if LAYERS > 1
-  SAMPLE_LAYER(1);
-#endif
-#if LAYERS > 2
-  SAMPLE_LAYER(2);
-#endif
-#if LAYERS > 3
-  SAMPLE_LAYER(3);
-#endif
-  vec4 weight = brokenUpWeights(w, detail);
-  vec3 albedo = vec3(0.0);
-  vec3 tangentNormal = vec3(0.0);
-  for (int i = 0; i < LAYERS; ++i) {
-    albedo += weight[i] * layer[i].color;
-    tangentNormal += weight[i] * layer[i].normal;
-  }
-  float total = LAYERS > 0 ? dot(w, vec4(1.0)) : 0.0;
-  float bare = 1.0 - clamp(total * 20.0, 0.0, 1.0);
-  albedo += bare * kBareGround;
-  tangentNormal = mix(tangentNormal, vec3(0.0, 0.0, 1.0), bare);
-
-  vec3 n = normalize(vNormal);
-  // The texture's right (+z) and up (-x) directions, made perpendicular to the surface normal.
-  const vec3 right = vec3(0.0, 0.0, 1.0);
-  const vec3 up = vec3(-1.0, 0.0, 0.0);
-  vec3 t = normalize(right - n * dot(n, right));
-  vec3 b = normalize(up - n * dot(n, up) - t * dot(t, up));
-  vec3 ts = length(tangentNormal) > 1e-4 ? normalize(tangentNormal) : vec3(0.0, 0.0, 1.0);
-  vec3 normal = normalize(t * ts.x + b * ts.y + n * ts.z);
-
-  vec3 lit = shade(albedo * uTint.rgb, normal);
-  outColor = vec4(haze(lit, vWorld), 1.0);
-}
-)";
-
-std::string fragmentSource(int layers) {
-  return glslSource({"#define LAYERS " + std::to_string(layers) + "\n", kLightingGlsl, kFragmentShader});
+std::unique_ptr<ShaderProgram> groundProgram(const char* kind, int layers, const std::string& vertex,
+                                             const std::string& fragment) {
+  return std::make_unique<ShaderProgram>(std::string(kind) + " with " + std::to_string(layers) + " layers", vertex,
+                                         fragment);
 }
 
 }  // namespace
 
-TerrainPass::TerrainPass(const Engine& engine, TextureCache& textures) : engine_(engine), textures_(textures) {
-  for (int layers = 0; layers <= kMaxLayers; ++layers) programFor(layers);  // compile errors show at start
+TerrainPass::TerrainPass(const Engine& engine, TextureCache& textures, const RendererOptions& options, bool software)
+    : engine_(engine), textures_(textures), options_(options), software_(software) {
+  // Compile errors show at start.
+  for (int layers = 0; layers <= kMaxLayers; ++layers) {
+    forward_[std::size_t(layers)] = groundProgram("terrain", layers, terrain_shaders::chunkVertex(),
+                                                  terrain_shaders::forwardFragment(layers));
+  }
+  if (options_.shadeTerrainOncePerPixel.value_or(software_)) compileOncePerPixelPrograms();
 }
 
-const ShaderProgram& TerrainPass::programFor(int layers) {
-  auto& program = programs_[std::size_t(layers)];
-  if (!program) {
-    program = std::make_unique<ShaderProgram>("terrain with " + std::to_string(layers) + " layers",
-                                              glslSource({kVertexShader}), fragmentSource(layers));
+void TerrainPass::compileOncePerPixelPrograms() {
+  if (groundBufferWriter_) return;
+  groundBufferWriter_ = std::make_unique<ShaderProgram>("terrain ground buffer", terrain_shaders::chunkVertex(),
+                                                        terrain_shaders::groundBufferFragment());
+  layerSetWriter_ = std::make_unique<ShaderProgram>("terrain layer sets", terrain_shaders::fullScreenVertex(),
+                                                    terrain_shaders::layerSetFragment());
+  for (int layers = 0; layers <= kMaxLayers; ++layers) {
+    groundShading_[std::size_t(layers)] = groundProgram("terrain ground shading", layers,
+                                                        terrain_shaders::fullScreenVertex(),
+                                                        terrain_shaders::groundBufferShadingFragment(layers));
   }
-  return *program;
+  fullScreen_ = GlVertexArray::make();
 }
 
 void TerrainPass::uploadGeometry(const TerrainData& data, GpuTerrain& gpu) {
@@ -233,6 +116,40 @@ void TerrainPass::uploadSplat(const TerrainData& data, GpuTerrain& gpu) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
   setLinearClampSampling();
   gpu.texels = std::move(texels);
+  uploadReach(n, gpu);
+}
+
+// Per splat cell (the cell a point's filter footprint starts from, one texel left of and below
+// it): the channels of the texels from two before to three after it, one more on every side
+// than the cubic B-spline reads, so that no rounding of a position can leave a layer out.
+void TerrainPass::uploadReach(int n, GpuTerrain& gpu) {
+  std::vector<std::uint8_t> channels(gpu.texels.size() / 4, 0);
+  for (std::size_t i = 0; i < channels.size(); ++i)
+    for (int k = 0; k < 4; ++k)
+      if (gpu.texels[i * 4 + std::size_t(k)] != 0) channels[i] = std::uint8_t(channels[i] | (1 << k));
+  // Separable: along the rows, then along the columns.
+  const auto spread = [n](const std::vector<std::uint8_t>& in, bool alongRows) {
+    std::vector<std::uint8_t> out(in.size(), 0);
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) {
+        std::uint8_t any = 0;
+        for (int d = -2; d <= 3; ++d) {
+          const int rr = alongRows ? r : std::clamp(r + d, 0, n - 1), cc = alongRows ? std::clamp(c + d, 0, n - 1) : c;
+          any = std::uint8_t(any | in[std::size_t(rr) * n + cc]);
+        }
+        out[std::size_t(r) * n + c] = any;
+      }
+    return out;
+  };
+  gpu.reachTexels = spread(spread(channels, true), false);
+  if (!gpu.reach) gpu.reach = GlTexture::make();
+  const ScratchUnit unit;
+  glBindTexture(GL_TEXTURE_2D, gpu.reach.name());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, n, n, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, gpu.reachTexels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
 // The channels that the weights' filter reads a non-zero texel of anywhere on a chunk: the
@@ -241,6 +158,7 @@ void TerrainPass::findChunkChannels(const TerrainData& data, GpuTerrain& gpu) co
   const int n = data.alphamapResolution();
   const Vec3 size = data.size();
   gpu.chunkChannels.assign(gpu.chunks.size(), 0);
+  gpu.chunkLayerSets.assign(gpu.chunks.size(), 1);  // the empty set
   if (n <= 0 || gpu.texels.size() != std::size_t(n) * n * 4 || size.x <= 0 || size.z <= 0) return;
   const auto texel = [n](float local, float extent) { return int(std::floor(local / extent * float(n))); };
   for (std::size_t i = 0; i < gpu.chunks.size(); ++i) {
@@ -255,6 +173,13 @@ void TerrainPass::findChunkChannels(const TerrainData& data, GpuTerrain& gpu) co
           if (t[k] != 0) channels = std::uint8_t(channels | (1 << k));
       }
     gpu.chunkChannels[i] = channels;
+    // The cells a point of the chunk starts its filter footprint from.
+    std::uint16_t sets = 0;
+    const int cc0 = std::max(texel(b.min().z, size.z) - 1, 0), cc1 = std::min(texel(b.max().z, size.z) + 1, n - 1);
+    const int cr0 = std::max(texel(b.min().x, size.x) - 1, 0), cr1 = std::min(texel(b.max().x, size.x) + 1, n - 1);
+    for (int r = cr0; r <= cr1; ++r)
+      for (int c = cc0; c <= cc1; ++c) sets = std::uint16_t(sets | (1u << gpu.reachTexels[std::size_t(r) * n + c]));
+    gpu.chunkLayerSets[i] = sets;
   }
 }
 
@@ -314,11 +239,11 @@ void TerrainPass::bindLayers(const ShaderProgram& program, const TerrainData& da
   glUniform4fv(program.location("uChannel"), GLsizei(channel.size()), &channel[0].x);
 }
 
-// Makes the program for a chunk's channels current, with every uniform and texture it reads.
-const ShaderProgram& TerrainPass::useProgram(std::uint8_t channels, const Terrain& terrain, const FrameView& view,
-                                             const GpuTerrain& gpu) {
+// Makes a ground-shading program current for chunks with `channels`, with every uniform and
+// texture it reads.
+void TerrainPass::useGroundProgram(const ShaderProgram& program, std::uint8_t channels, const Terrain& terrain,
+                                   const FrameView& view, const GpuTerrain& gpu) {
   const TerrainData& data = *terrain.terrainData();
-  const ShaderProgram& program = programFor(std::popcount(channels));
   program.use();
   program.set("uViewProjection", view.viewProjection);
   program.set("uOrigin", terrain.position());
@@ -331,18 +256,17 @@ const ShaderProgram& TerrainPass::useProgram(std::uint8_t channels, const Terrai
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gpu.splat.name());
   program.set("uSplat", 0);
-  return program;
 }
 
-void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, DrawCounters& counters) {
-  const std::shared_ptr<TerrainData>& data = terrain.terrainData();
-  GpuTerrain& gpu = copyOf(data, counters);
+// The chunks in view, each at the level its distance allows, grouped by their channels: groups
+// in the order of their nearest chunk, chunks nearest first within a group.
+void TerrainPass::findVisibleGroups(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu,
+                                    DrawCounters& counters) {
   const Vec3 origin = terrain.position();
   // Only the drawn layers' channels exist in the splat texture.
   const auto drawnChannels = std::uint8_t((1u << gpu.drawnLayers.size()) - 1u);
-
-  // The chunks in view, nearest first, each at the level its distance allows.
   visible_.clear();
+  layerSets_ = 0;
   for (std::size_t i = 0; i < gpu.chunks.size(); ++i) {
     const TerrainMesh::Chunk& chunk = gpu.chunks[i];
     const Bounds world{chunk.bounds.center + origin, chunk.bounds.extents};
@@ -351,28 +275,119 @@ void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, Dra
     const float distance = glm::distance(nearest, view.cameraPosition);
     const int level = TerrainMesh::levelFor(chunk, distance, kLevelTolerance);
     visible_.push_back({&chunk.levels[std::size_t(level)], distance, std::uint8_t(gpu.chunkChannels[i] & drawnChannels)});
+    layerSets_ = std::uint16_t(layerSets_ | gpu.chunkLayerSets[i]);
   }
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+  std::array<int, 1 << kMaxLayers> rank;
+  rank.fill(-1);
+  int groups = 0;
+  for (const Visible& chunk : visible_)
+    if (rank[chunk.channels] < 0) rank[chunk.channels] = groups++;
+  std::stable_sort(visible_.begin(), visible_.end(),
+                   [&](const Visible& a, const Visible& b) { return rank[a.channels] < rank[b.channels]; });
 
-  glBindVertexArray(gpu.vertexArray.name());
-  int current = -1;
+  groups_.clear();
+  counts_.clear();
+  offsets_.clear();
   for (const Visible& chunk : visible_) {
-    if (chunk.channels != current) {
-      useProgram(chunk.channels, terrain, view, gpu);
-      current = chunk.channels;
-    }
-    glDrawElements(GL_TRIANGLES, chunk.level->indexCount, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(chunk.level->firstIndex * sizeof(std::uint32_t)));
-    ++counters.drawCalls;
+    if (groups_.empty() || groups_.back().channels != chunk.channels) groups_.push_back({chunk.channels, counts_.size(), 0});
+    ++groups_.back().count;
+    counts_.push_back(chunk.level->indexCount);
+    offsets_.push_back(reinterpret_cast<const void*>(chunk.level->firstIndex * sizeof(std::uint32_t)));
     counters.terrainTriangles += chunk.level->indexCount / 3;
+  }
+}
+
+void TerrainPass::drawGroup(const Group& group, DrawCounters& counters) const {
+  glMultiDrawElements(GL_TRIANGLES, counts_.data() + group.first, GL_UNSIGNED_INT, offsets_.data() + group.first,
+                      GLsizei(group.count));
+  ++counters.drawCalls;
+}
+
+// Each ground pixel's set of layers as its depth, then every set's pixels shaded by the
+// full-screen triangle at its depth.
+void TerrainPass::drawLayerSets(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu,
+                                DrawCounters& counters) {
+  glBindVertexArray(fullScreen_.name());
+  groundBuffer_.bindTextures();
+  glActiveTexture(GLenum(GL_TEXTURE0 + kReachUnit));
+  glBindTexture(GL_TEXTURE_2D, gpu.reach.name());
+  glActiveTexture(GL_TEXTURE0);
+  layerSetWriter_->use();
+  layerSetWriter_->set("uDepth", 0.0f);
+  layerSetWriter_->set("uTerrainSize", terrain.terrainData()->size());
+  layerSetWriter_->set("uGroundPosition", GroundBuffer::kPositionUnit);
+  layerSetWriter_->set("uReach", kReachUnit);
+  glDepthFunc(GL_ALWAYS);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++counters.drawCalls;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  glDepthFunc(GL_EQUAL);
+  glDepthMask(GL_FALSE);
+  const auto drawnChannels = (1 << gpu.drawnLayers.size()) - 1;
+  for (int set = 0; set < 16; ++set) {
+    if ((layerSets_ & (1 << set)) == 0) continue;
+    const auto channels = std::uint8_t(set & drawnChannels);
+    const ShaderProgram& program = *groundShading_[std::size_t(std::popcount(channels))];
+    useGroundProgram(program, channels, terrain, view, gpu);
+    groundBuffer_.bindTextures();
+    program.set("uGroundPosition", GroundBuffer::kPositionUnit);
+    program.set("uGroundSlope", GroundBuffer::kSlopeUnit);
+    program.set("uDepth", layerSetDepth(set));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++counters.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+}
+
+void TerrainPass::drawOncePerPixel(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu,
+                                   DrawCounters& counters) {
+  groundBuffer_.bindForChunks(view.target->singleSampleBuffers(), view.targetWidth, view.targetHeight);
+  groundBufferWriter_->use();
+  groundBufferWriter_->set("uViewProjection", view.viewProjection);
+  groundBufferWriter_->set("uOrigin", terrain.position());
+  drawGroup({0, 0, counts_.size()}, counters);
+  glBindVertexArray(0);
+
+  groundBuffer_.bindForShading();
+  glDisable(GL_CULL_FACE);
+  drawLayerSets(terrain, view, gpu, counters);
+  glEnable(GL_CULL_FACE);
+  view.target->bind();
+}
+
+void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, bool oncePerPixel,
+                              DrawCounters& counters) {
+  GpuTerrain& gpu = copyOf(terrain.terrainData(), counters);
+  findVisibleGroups(terrain, view, gpu, counters);
+  if (groups_.empty()) return;
+  glBindVertexArray(gpu.vertexArray.name());
+  if (oncePerPixel) return drawOncePerPixel(terrain, view, gpu, counters);
+  for (const Group& group : groups_) {
+    useGroundProgram(*forward_[std::size_t(std::popcount(group.channels))], group.channels, terrain, view, gpu);
+    drawGroup(group, counters);
   }
   glBindVertexArray(0);
 }
 
+// Once per pixel when asked (or, unasked, on a software rasteriser), for one terrain drawn into
+// a target that lends its buffers.
+bool TerrainPass::shadesOncePerPixel(std::size_t terrains, const FrameView& view) const {
+  return options_.shadeTerrainOncePerPixel.value_or(software_) && terrains == 1 && view.target != nullptr &&
+         view.target->singleSampleBuffers().color != 0;
+}
+
 void TerrainPass::draw(const FrameView& view, DrawCounters& counters) {
   std::erase_if(copies_, [](const auto& entry) { return entry.second.data.expired(); });
-  const std::vector<Terrain*> terrains = engine_.findObjectsOfType<Terrain>();
+  std::vector<Terrain*> terrains = engine_.findObjectsOfType<Terrain>();
+  std::erase_if(terrains, [](const Terrain* terrain) { return !terrain->isActiveAndEnabled(); });
   if (terrains.empty()) return;
+  const bool oncePerPixel = shadesOncePerPixel(terrains.size(), view);
+  if (oncePerPixel) compileOncePerPixelPrograms();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -380,9 +395,7 @@ void TerrainPass::draw(const FrameView& view, DrawCounters& counters) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the engine's front faces turn clockwise on screen
-  for (const Terrain* terrain : terrains) {
-    if (terrain->isActiveAndEnabled()) drawTerrain(*terrain, view, counters);
-  }
+  for (const Terrain* terrain : terrains) drawTerrain(*terrain, view, oncePerPixel, counters);
 }
 
 }  // namespace engine::gl

@@ -6,12 +6,21 @@
 //
 // GPU copies per terrain data: the chunked vertices and indices, and the splat weights as an
 // RGBA texture. Only the layers that carry weight somewhere are drawn, up to four (the splat
-// texture's channels); each chunk is drawn with a shader compiled for the number of layers
-// that carry weight near it (within the reach of the weights' cubic filter), so layers absent
-// from a chunk cost it nothing and the picture is the same as with every layer. Each copy is
-// rebuilt only when the data's version counter for it changes.
+// texture's channels); each chunk is shaded with a shader compiled for the layers that carry
+// weight near it (within the reach of the weights' cubic filter), so layers absent from a
+// chunk cost it nothing and the picture is the same as with every layer. Chunks with the same
+// layers are drawn with one call. Each copy is rebuilt only when the data's version counter
+// for it changes.
+//
+// The ground is shaded either as its triangles are rasterised, or once per pixel from a ground
+// buffer (TerrainShaders.h tells why software rasterisers want that): the chunks write the
+// ground buffer and the frame's depth; a full-screen pass writes each ground pixel's set of
+// layers as the depth of a buffer of the ground buffer's own, and one full-screen pass per
+// set, at that set's depth, shades its pixels into the frame. Only targets that lend their
+// buffers (offscreen, one sample per pixel) can be shaded so. Both ways give the same picture.
 #pragma once
 
+#include "engine/gl/GroundBuffer.h"
 #include "engine/gl/Renderer.h"
 #include "engine/gl/ShaderProgram.h"
 #include "engine/gl/TerrainMesh.h"
@@ -39,8 +48,9 @@ class TerrainPass final : public RenderPass {
   /// distance (half the depth pull of lines, about a pixel on screen).
   static constexpr float kLevelTolerance = 0.002f;
 
-  /// A pass drawing the engine's terrains; textures come from the shared cache.
-  TerrainPass(const Engine& engine, TextureCache& textures);
+  /// A pass drawing the engine's terrains; textures come from the shared cache. `options`
+  /// (the renderer's) say how to shade; `software` tells that the context renders on the CPU.
+  TerrainPass(const Engine& engine, TextureCache& textures, const RendererOptions& options, bool software);
 
   void draw(const FrameView& view, DrawCounters& counters) override;
   const char* name() const override { return "terrain"; }
@@ -59,6 +69,9 @@ class TerrainPass final : public RenderPass {
     std::vector<int> drawnLayers;  // layers with weight, in splat channel order
     std::vector<std::uint8_t> texels;         // the splat texture as uploaded
     std::vector<std::uint8_t> chunkChannels;  // per chunk: bit k set when channel k has weight near it
+    GlTexture reach;  // per splat cell: the channels with weight within the cubic filter's reach
+    std::vector<std::uint8_t> reachTexels;
+    std::vector<std::uint16_t> chunkLayerSets;  // per chunk: bit m set when some cell under it reaches channels m
     bool warnedLayers = false;
   };
   struct Visible {
@@ -66,21 +79,46 @@ class TerrainPass final : public RenderPass {
     float distance;
     std::uint8_t channels;  // the chunk's splat channels with weight
   };
+  // Visible chunks with the same channels, drawn with one call: draws_[first, first + count).
+  struct Group {
+    std::uint8_t channels;
+    std::size_t first;
+    std::size_t count;
+  };
+  using Programs = std::array<std::unique_ptr<ShaderProgram>, kMaxLayers + 1>;  // by number of layers
+
   GpuTerrain& copyOf(const std::shared_ptr<TerrainData>& data, DrawCounters& counters);
   void uploadGeometry(const TerrainData& data, GpuTerrain& gpu);
   void uploadSplat(const TerrainData& data, GpuTerrain& gpu);
-  const ShaderProgram& programFor(int layers);
+  static void uploadReach(int n, GpuTerrain& gpu);
   void findChunkChannels(const TerrainData& data, GpuTerrain& gpu) const;
-  const ShaderProgram& useProgram(std::uint8_t channels, const Terrain& terrain, const FrameView& view,
-                                  const GpuTerrain& gpu);
+  void compileOncePerPixelPrograms();
+  bool shadesOncePerPixel(std::size_t terrains, const FrameView& view) const;
+  void useGroundProgram(const ShaderProgram& program, std::uint8_t channels, const Terrain& terrain,
+                        const FrameView& view, const GpuTerrain& gpu);
   void bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu, std::uint8_t channels);
-  void drawTerrain(const Terrain& terrain, const FrameView& view, DrawCounters& counters);
+  void findVisibleGroups(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, DrawCounters& counters);
+  void drawGroup(const Group& group, DrawCounters& counters) const;
+  void drawTerrain(const Terrain& terrain, const FrameView& view, bool oncePerPixel, DrawCounters& counters);
+  void drawLayerSets(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, DrawCounters& counters);
+  void drawOncePerPixel(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, DrawCounters& counters);
 
   const Engine& engine_;
   TextureCache& textures_;
-  std::array<std::unique_ptr<ShaderProgram>, kMaxLayers + 1> programs_;  // by number of layers
+  const RendererOptions& options_;
+  bool software_;
+  Programs forward_;
+  Programs groundShading_;                          // once-per-pixel shading from the ground buffer
+  std::unique_ptr<ShaderProgram> groundBufferWriter_;  // chunks into the ground buffer
+  std::unique_ptr<ShaderProgram> layerSetWriter_;      // each pixel's set of layers as its depth
+  GlVertexArray fullScreen_;                        // no attributes: the full-screen triangle
+  GroundBuffer groundBuffer_;
   std::map<const TerrainData*, GpuTerrain> copies_;
   std::vector<Visible> visible_;
+  std::vector<Group> groups_;
+  std::vector<GLsizei> counts_;       // per visible chunk in group order: its level's index count
+  std::vector<const void*> offsets_;  // and the byte offset of its first index
+  std::uint16_t layerSets_ = 0;       // bit m set when some visible pixel may need the layers of channels m
 };
 
 }  // namespace engine::gl
