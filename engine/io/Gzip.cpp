@@ -43,16 +43,12 @@ std::size_t checkedClaimedSize(std::span<const std::uint8_t> data, std::size_t m
   return claimed;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> gunzip(std::span<const std::uint8_t> data, std::size_t maxOutput) {
-  const std::size_t claimed = checkedClaimedSize(data, maxOutput);
+// Inflates the member into `out`, which has exactly the size its checked trailer claims.
+void inflateMember(std::span<const std::uint8_t> data, std::span<std::uint8_t> out) {
   const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
   if (!decompressor) throw std::bad_alloc();
-
-  std::vector<std::uint8_t> out(claimed);
   std::size_t consumed = 0;
-  // Without an "actual size" out-parameter libdeflate insists on exactly `claimed` bytes:
+  // Without an "actual size" out-parameter libdeflate insists on exactly `out.size()` bytes:
   // fewer is SHORT_OUTPUT, more is INSUFFICIENT_SPACE.
   const libdeflate_result result = libdeflate_gzip_decompress_ex(decompressor.get(), data.data(), data.size(),
                                                                  out.data(), out.size(), &consumed, nullptr);
@@ -60,9 +56,9 @@ std::vector<std::uint8_t> gunzip(std::span<const std::uint8_t> data, std::size_t
     case LIBDEFLATE_SUCCESS:
       break;
     case LIBDEFLATE_SHORT_OUTPUT:
-      throw GzipError("gzip stream is shorter than the " + std::to_string(claimed) + " bytes its trailer claims");
+      throw GzipError("gzip stream is shorter than the " + std::to_string(out.size()) + " bytes its trailer claims");
     case LIBDEFLATE_INSUFFICIENT_SPACE:
-      throw GzipError("gzip stream is longer than the " + std::to_string(claimed) + " bytes its trailer claims");
+      throw GzipError("gzip stream is longer than the " + std::to_string(out.size()) + " bytes its trailer claims");
     default:
       throw GzipError("corrupt or truncated gzip data (header, deflate data or checksum)");
   }
@@ -70,6 +66,19 @@ std::vector<std::uint8_t> gunzip(std::span<const std::uint8_t> data, std::size_t
     throw GzipError(std::to_string(data.size() - consumed) +
                     " bytes follow the gzip member (concatenated members are not accepted)");
   }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> gunzip(std::span<const std::uint8_t> data, std::size_t maxOutput) {
+  std::vector<std::uint8_t> out(checkedClaimedSize(data, maxOutput));
+  inflateMember(data, out);
+  return out;
+}
+
+ByteBuffer gunzipToBuffer(std::span<const std::uint8_t> data, std::size_t maxOutput) {
+  ByteBuffer out(checkedClaimedSize(data, maxOutput));
+  inflateMember(data, std::span(out.data(), out.size()));
   return out;
 }
 

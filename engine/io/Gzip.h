@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -30,6 +31,28 @@ inline constexpr std::size_t kDefaultGunzipLimit = std::size_t{64} << 20;
 /// would be exceeded, and when bytes follow the member: concatenated members are refused
 /// rather than silently dropped.
 std::vector<std::uint8_t> gunzip(std::span<const std::uint8_t> data, std::size_t maxOutput = kDefaultGunzipLimit);
+
+/// Bytes made to be written whole at once: unlike a std::vector's, they are not zeroed first.
+class ByteBuffer {
+ public:
+  /// An empty buffer.
+  ByteBuffer() = default;
+  /// `size` bytes of undefined value, to be written before they are read.
+  explicit ByteBuffer(std::size_t size) : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size) {}
+  std::uint8_t* data() { return bytes_.get(); }              ///< the first byte
+  const std::uint8_t* data() const { return bytes_.get(); }  ///< the first byte
+  std::size_t size() const { return size_; }                 ///< number of bytes
+  const std::uint8_t* begin() const { return data(); }       ///< the first byte, as a range
+  const std::uint8_t* end() const { return data() + size_; } ///< past the last byte, as a range
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t size_ = 0;
+};
+
+/// As gunzip, into a buffer that is not zeroed before the member is inflated into it: for
+/// large members read once (the elevation payload).
+ByteBuffer gunzipToBuffer(std::span<const std::uint8_t> data, std::size_t maxOutput = kDefaultGunzipLimit);
 
 /// Compresses bytes into one gzip member (zlib, compression level 0-9).
 std::vector<std::uint8_t> gzipCompress(std::span<const std::uint8_t> data, int level = 6);

@@ -18,6 +18,7 @@
 #include "terrain/ElevationPayload.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +31,7 @@ constexpr float kMetresPerHeightUnit = 15;
 
 // The grid record of the inflated JSON: read directly in its usual plain form, by the record
 // mapper otherwise (which also raises the errors of a text that is not a grid).
-ElevationDataRo readElevationGrid(const std::vector<std::uint8_t>& inflated) {
+ElevationDataRo readElevationGrid(std::span<const std::uint8_t> inflated) {
   const std::string_view text(reinterpret_cast<const char*>(inflated.data()), inflated.size());
   if (std::optional<PlainElevationGrid> plain = readPlainElevationGrid(text)) {
     return ElevationDataRo{plain->width, plain->height, std::move(plain->metres)};
@@ -77,7 +78,7 @@ std::shared_ptr<engine::TerrainData> makeTerrainData(const ElevationDataRo& grid
 
 std::shared_ptr<ElevationDataRo> CreateTerrain::decompress(std::string_view gzipBase64) {
   const std::string_view text = trimWhiteSpace(gzipBase64);
-  const std::optional<std::vector<std::uint8_t>> inflated = unpackElevationPayload(text);
+  const std::optional<engine::ByteBuffer> inflated = unpackElevationPayload(text);
   if (!inflated) {
     engine::Log::error("no base64 string provided for ElevationData");
     engine::Log::info(std::string(text));

@@ -489,7 +489,7 @@ bool isBase64Shaped(std::string_view text) {
   return std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(padding), isBase64Character);
 }
 
-std::optional<std::vector<std::uint8_t>> unpackElevationPayload(std::string_view base64) {
+std::optional<engine::ByteBuffer> unpackElevationPayload(std::string_view base64) {
   // An empty text carries no payload at all: it is not Base64 here, rather than a gzip
   // member of no bytes.
   if (base64.empty() || base64.size() % 4 != 0) return std::nullopt;
@@ -502,7 +502,7 @@ std::optional<std::vector<std::uint8_t>> unpackElevationPayload(std::string_view
     if (!isBase64Shaped(base64)) return std::nullopt;
     throw;
   }
-  return engine::gunzip(packed, kMaxElevationPayloadBytes);
+  return engine::gunzipToBuffer(packed, kMaxElevationPayloadBytes);
 }
 
 std::string_view viewAsUtf8Text(std::span<const std::uint8_t> bytes) {

@@ -6,6 +6,8 @@
 // form is left to the general record mapper (see readPlainElevationGrid).
 #pragma once
 
+#include "engine/io/Gzip.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,7 +29,7 @@ bool isBase64Shaped(std::string_view text);
 /// kMaxElevationPayloadBytes). Nullopt when the text is not isBase64Shaped; a text
 /// that passes that test but does not decode throws engine::Base64Error (three "=" at the
 /// end) or engine::GzipError.
-std::optional<std::vector<std::uint8_t>> unpackElevationPayload(std::string_view base64);
+std::optional<engine::ByteBuffer> unpackElevationPayload(std::string_view base64);
 
 /// The inflated bytes as text; throws engine::Utf8Error when they are not well-formed UTF-8.
 /// The text views the bytes, which must outlive it.
