@@ -5,9 +5,13 @@
 // lines, the polygons and label anchors, and the entry-point patches.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "bridge/AppCommunication.h"
 #include "bridge/FakeAppCommunicationServiceImpl.h"
@@ -52,20 +56,42 @@ bool builtMap() {
   return hub && hub->terrainData && !hub->IsLoadingInProgress() && !hub->allLines.empty();
 }
 
-// Payload decode to loadingJobFinished: the frame in which the map takes the area over.
+// Payload decode to loadingJobFinished: the frame in which the map takes the area over and the
+// frames whose ends carry the slices of the content build. The time is the longest of these
+// frames; the counters give each frame (median over the iterations) and their sum.
 void content_takeover_bundled(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kMostFrames = 8;
   engine::Engine engine(phoneScreen());
   const int scene = addBundledMapScene(engine);
   store().texture("snow");  // the ground textures are made once per process, not per area
+  std::vector<std::vector<double>> frameTimes(kMostFrames);
+  std::vector<double> totals;
+  int frames = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     engine.loadScene(scene);
-    state.ResumeTiming();
-    engine.step(1.0 / 60);
+    double longest = 0, total = 0;
+    for (frames = 0; frames < kMostFrames && !builtMap(); ++frames) {
+      const auto start = Clock::now();
+      engine.step(1.0 / 60);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      frameTimes[std::size_t(frames)].push_back(ms);
+      longest = std::max(longest, ms);
+      total += ms;
+    }
     if (!builtMap()) state.SkipWithError("the area was not built");
+    totals.push_back(total);
+    state.SetIterationTime(longest / 1e3);
   }
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+  };
+  for (int i = 0; i < frames; ++i) state.counters["frame" + std::to_string(i + 1) + "_ms"] = median(frameTimes[std::size_t(i)]);
+  state.counters["all_frames_ms"] = median(totals);
+  state.counters["frames"] = frames;
 }
-BENCHMARK(content_takeover_bundled)->Unit(benchmark::kMillisecond);
+BENCHMARK(content_takeover_bundled)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The taken-over bundled area, and a job made from its hub whose phases run one at a time.
 class BuiltArea {

@@ -28,6 +28,12 @@ constexpr std::array<std::string_view, 5> kGroups = {
     UpdateSlopesAndLiftsJob::kStreetsGroup, UpdateSlopesAndLiftsJob::kSettlementAreasGroup,
     UpdateSlopesAndLiftsJob::kEntryPointAreasGroup};
 
+// Waits until the end of the next frame (after its rendering).
+engine::Task endOfNextFrame() {
+  co_await engine::nextFrame();
+  co_await engine::endOfFrame();
+}
+
 void destroyLines(std::vector<UpdateSlopesAndLiftsJob::LineRef>& lines) {
   for (auto& line : lines)
     if (engine::Line* live = line.get()) live->destroyLine();
@@ -47,6 +53,22 @@ UpdateSlopesAndLiftsJob::UpdateSlopesAndLiftsJob(engine::Engine& engine)
 }
 
 void UpdateSlopesAndLiftsJob::runForHub(CreateTerrain& hub) { fromHub(hub)->StartLoad(); }
+
+engine::Task UpdateSlopesAndLiftsJob::buildForHub(CreateTerrain& hub) {
+  if (!hub.IsLoadingInProgress()) {
+    runForHub(hub);
+    co_return;
+  }
+  const std::unique_ptr<UpdateSlopesAndLiftsJob> job = fromHub(hub);
+  co_await endOfNextFrame();
+  if (!job->ConvertFeatures()) co_return;
+  co_await endOfNextFrame();
+  job->PaintTerrain();
+  co_await endOfNextFrame();
+  job->FinishLines();
+  co_await endOfNextFrame();
+  job->FinishAnchorsAndHandOver();
+}
 
 std::unique_ptr<UpdateSlopesAndLiftsJob> UpdateSlopesAndLiftsJob::fromHub(CreateTerrain& hub) {
   auto made = std::make_unique<UpdateSlopesAndLiftsJob>(hub.engine());
@@ -86,22 +108,34 @@ std::unique_ptr<UpdateSlopesAndLiftsJob> UpdateSlopesAndLiftsJob::fromHub(Create
 }
 
 void UpdateSlopesAndLiftsJob::StartLoad() {
-  if (!area) return;
+  if (!ConvertFeatures()) return;
+  PaintTerrain();
+  FinishLoad();
+}
+
+bool UpdateSlopesAndLiftsJob::ConvertFeatures() {
+  if (!area) return false;
   heightLayerMask = engine_.layers().mask({kHeightLayer});
 
   lifts = getInternalLiftReps(area->lifts);
   slopes = getInternalSlopeReps(area->slopes);
   streets = getInternalStreetReps(area->streets);
   settlementAreas = getInternalSettlementAreaReps(area->settlementAreas);
+  return true;
+}
 
+void UpdateSlopesAndLiftsJob::PaintTerrain() {
   terrainAlphaMapLayers = 4;
   splatmapData = SplatmapData(terrainAlphaMapWidth, terrainAlphaMapHeight, terrainAlphaMapLayers);
   addTexturesToTerrain();
-
-  FinishLoad();
 }
 
 void UpdateSlopesAndLiftsJob::FinishLoad() {
+  FinishLines();
+  FinishAnchorsAndHandOver();
+}
+
+void UpdateSlopesAndLiftsJob::FinishLines() {
   // 1. The previous build's lines (and its other content) go.
   destroyLines(*allLines);
   destroyLines(*allBlobs);
@@ -116,9 +150,13 @@ void UpdateSlopesAndLiftsJob::FinishLoad() {
     terrainData->setAlphamaps(0, 0, splatmapData.columns, splatmapData.rows, splatmapData.values);
   }
 
-  // 4. and 5. Lines, polygons and label anchors.
+  // 4. Lines.
   CreateLinesForSlopesAndLifts(isNorthAmerican);
   CreateStreets();
+}
+
+void UpdateSlopesAndLiftsJob::FinishAnchorsAndHandOver() {
+  // 5. Polygons and label anchors.
   CreateSettlementAreas();
   CreatePeaks();
   CreatePOIs();

@@ -1,11 +1,12 @@
 // The one-shot job that turns a loaded area into map content.
 //
 // The hub creates a job after an area has become the terrain, fills in its inputs and runs
-// StartLoad at the end of that frame (runForHub does both). StartLoad decodes the point lists
+// it from the end of that frame on (buildForHub does both). StartLoad decodes the point lists
 // into map features and paints the terrain's splat weights; FinishLoad then replaces the
 // previous build's content, hands the weights to the terrain, builds the slope, lift and street
 // lines, the settlement polygons and label anchors, the entry-point patches, and calls the hub
-// back. The whole build runs on the main thread within one frame. Without a hub (tests, tools)
+// back. The whole build runs on the main thread: StartLoad in one piece, or buildForHub in
+// slices over frames behind the loading screen. Without a hub (tests, tools)
 // the steps that call it are left out and everything else is built.
 //
 // The implementation is spread over files by topic:
@@ -25,6 +26,7 @@
 #include "content/SplatWeights.h"
 #include "content/Street.h"
 #include "engine/core/Object.h"
+#include "engine/core/Task.h"
 #include "engine/lines/LineGeometry.h"
 #include "engine/math/MathTypes.h"
 #include "engine/mesh/Mesh.h"
@@ -117,7 +119,14 @@ class UpdateSlopesAndLiftsJob {
   /// A job whose inputs are the hub's: its area, grid, terrain, textures, line lists and
   /// highlighting component.
   static std::unique_ptr<UpdateSlopesAndLiftsJob> fromHub(CreateTerrain& hub);
-  /// The content build of the hub's area: fromHub, then StartLoad.
+  /// The content build of the hub's area, a stepped task started at the end of the takeover
+  /// frame. While the loading screen is up (a new area), the build goes in four slices at the
+  /// ends of the next four frames, so that no frame carries it all: the features, the
+  /// painting, the weights and the lines, then the rest of FinishLoad with the hand-over (the
+  /// loading screen covers the lines until then; everything else appears in the frame the map
+  /// is shown, as in one piece). A rebuild of the shown map runs in one piece.
+  static engine::Task buildForHub(CreateTerrain& hub);
+  /// The content build of the hub's area in one piece: fromHub, then StartLoad.
   static void runForHub(CreateTerrain& hub);
 
   // ---- inputs set by the hub -------------------------------------------------------------
@@ -170,8 +179,19 @@ class UpdateSlopesAndLiftsJob {
   // ---- the two phases ----------------------------------------------------------------------
   /// The whole build: features, painting, then FinishLoad. Does nothing without an area.
   void StartLoad();
-  /// Hands the results over, in a fixed order (see UpdateSlopesAndLiftsJob.cpp).
+  /// Hands the results over, in a fixed order (see UpdateSlopesAndLiftsJob.cpp):
+  /// FinishLines, then FinishAnchorsAndHandOver.
   void FinishLoad();
+  /// StartLoad's first part, the map features; false (nothing done) without an area.
+  bool ConvertFeatures();
+  /// StartLoad's second part: the four layer descriptions and the painted weights.
+  void PaintTerrain();
+  /// FinishLoad's first part: the previous build's content goes, the capping distance, the
+  /// weights to the terrain, the slope, lift and street lines.
+  void FinishLines();
+  /// FinishLoad's second part: polygons, anchors, plates, the end of loading, the highlighting,
+  /// the entry-point patches and the hub's loadingJobFinished.
+  void FinishAnchorsAndHandOver();
 
   // ---- map features ------------------------------------------------------------------------
   /// Lifts with at least two decoded points, in record order.

@@ -59,7 +59,7 @@ void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 }  // namespace
 
 CreateTerrain::CreateTerrain() : Component(kLateUpdate) {
-  contentBuild = UpdateSlopesAndLiftsJob::runForHub;
+  contentBuild = UpdateSlopesAndLiftsJob::buildForHub;
   answer("ReloadMap", [this] { ReloadMap(); });
   answer("CheckForSlopeOrLiftUpdate", [this] { CheckForSlopeOrLiftUpdate(); });
   answer<std::string>("LogIt", [this](const std::string& message) { LogIt(message); });
@@ -292,7 +292,7 @@ void CreateTerrain::nextFrameSlopeAndLiftUpdate() {
 engine::Task CreateTerrain::RunContentBuildAtEndOfFrame() {
   co_await engine::endOfFrame();
   if (contentBuild) {
-    contentBuild(*this);
+    co_await contentBuild(*this);
   } else {
     SetLoading(false);
     loadingJobFinished();

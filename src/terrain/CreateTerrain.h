@@ -140,9 +140,10 @@ class CreateTerrain : public engine::Component {
   engine::Color blackPisteColor = engine::Color::fromBytes(0, 0, 0, 255);       ///< rating 3
   engine::Color routePisteColor = engine::Color::fromBytes(233, 111, 12, 255);  ///< rating 4 (ski route)
   engine::ResourceStore* resources = nullptr;     ///< where the terrain textures are loaded from
-  /// Builds the content of the current area at the end of the takeover frame: the
-  /// UpdateSlopesAndLiftsJob by default. Without one the terrain alone is the finished map.
-  std::function<void(CreateTerrain&)> contentBuild;
+  /// Builds the content of the current area, a stepped task started at the end of the
+  /// takeover frame: the UpdateSlopesAndLiftsJob by default. Without one the terrain alone is
+  /// the finished map.
+  std::function<engine::Task(CreateTerrain&)> contentBuild;
 
   // ---- found or taken when created -----------------------------------------------------
   engine::Ref<LineVisibilityChecker> lineVisibilityChecker;  ///< per-line visibility, same object

@@ -119,11 +119,12 @@ TEST_F(MapTest, EmptyNullAndUnknownCommandsChangeNothing) {
 TEST_F(MapTest, ACommandArrivingWhileTheAreaLoadsIsDropped) {
   loadMap();
   bool cameraActiveAfterCommand = true;
-  hub().contentBuild = [&](CreateTerrain& building) {
+  hub().contentBuild = [&](CreateTerrain& building) -> engine::Task {
     building.DoCommandExecution(std::string(R"({"command":"pause"})"));
     cameraActiveAfterCommand = engine_.findWithTag("MainCamera") != nullptr;
     building.SetLoading(false);
     building.loadingJobFinished();
+    co_return;
   };
   takeOver(areaJson());
   EXPECT_TRUE(cameraActiveAfterCommand);

@@ -44,11 +44,12 @@ TEST_F(MapTest, TheLoadingScreenExplainsWhileTheContentIsBuiltAndGoesWhenItIsDon
     bool screenShown = false;
     std::string text, areaName;
   } seen;
-  hub().contentBuild = [&](CreateTerrain& building) {
+  hub().contentBuild = [&](CreateTerrain& building) -> engine::Task {
     seen = {building.IsLoadingInProgress(), loadingScreenShown(), textOf("LoadingCanvas/LoadingTextBG/LoadingText"),
             textOf("LoadingCanvas/LoadingTextBG/AreaNameText")};
     building.SetLoading(false);
     building.loadingJobFinished();
+    co_return;
   };
   host_->areaJson = areaJson({}, "Grandvalira");
   step(1);  // takeover; the build runs at the end of this frame

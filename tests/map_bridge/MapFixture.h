@@ -105,10 +105,11 @@ class MapTest : public ::testing::Test {
     const engine::SceneObject* background = object("LoadingCanvas/LoadingTextBG");
     return background && background->activeInHierarchy();
   }
-  /// Hands the host's area to the map and steps until it has taken it over and built it.
+  /// Hands the host's area to the map and steps until it has taken it over and built it: the
+  /// next poll (every 0.2 s) takes it over, the build ends four frames later.
   void takeOver(const std::string& json) {
     host_->areaJson = json;
-    for (int i = 0; i < 14 && !(hub().firstInitDone && !hub().IsLoadingInProgress()); ++i) step();
+    for (int i = 0; i < 20 && !(hub().firstInitDone && !hub().IsLoadingInProgress()); ++i) step();
     ASSERT_TRUE(hub().firstInitDone);
   }
 

@@ -134,7 +134,7 @@ TEST_F(CommandsTest, LiftStatesPushedDuringALoadAppearWhenItEnds) {
   EXPECT_EQ(AppCommunication::Get_StoredLiftStatesMsg(), kOpen);
   EXPECT_TRUE(labels().LiftWithStates.empty()) << "not shown during the load";
   hub().nextFrameSlopeAndLiftUpdate();
-  step(2);
+  step(5);  // behind the loading screen the build ends in the fifth frame
   ASSERT_FALSE(hub().IsLoadingInProgress());
   ASSERT_NE(liftState(kLift), nullptr);
   EXPECT_TRUE(liftState(kLift)->StateOn);

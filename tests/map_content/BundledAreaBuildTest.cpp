@@ -1,6 +1,6 @@
 // The whole content build of the bundled area, run by the hub the way the map runs it: the
-// takeover of the area, the build at the end of that frame, and a rebuild for a new slope and
-// lift version that must leave exactly one set of content.
+// takeover of the area, the build in slices over the next frames, and a rebuild for a new
+// slope and lift version that must leave exactly one set of content.
 #include "bridge/AppCommunication.h"
 #include "bridge/FakeAppCommunicationServiceImpl.h"
 #include "bridge/FakeDataSource.h"
@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 namespace skimap::testing {
 namespace {
@@ -102,7 +104,7 @@ class BundledAreaBuild : public ::testing::Test {
   }
 
   void stepUntilLoaded() {
-    for (int frame = 0; frame < 5 && !(hub->firstInitDone && !hub->IsLoadingInProgress()); ++frame) eng.step(1.0 / 60);
+    for (int frame = 0; frame < 8 && !(hub->firstInitDone && !hub->IsLoadingInProgress()); ++frame) eng.step(1.0 / 60);
     ASSERT_TRUE(hub->firstInitDone);
     ASSERT_FALSE(hub->IsLoadingInProgress());
   }
@@ -179,6 +181,52 @@ TEST_F(BundledAreaBuild, TheTakeoverBuildsLinesPaintPolygonsAndPatches) {
   EXPECT_TRUE(cleanSnow);
   EXPECT_TRUE(forest);
   EXPECT_TRUE(water);
+}
+
+// Behind the loading screen the build goes in slices at the ends of the four frames after the
+// takeover: features, painting, the weights and lines, then everything else with the hand-over,
+// so that the map appears with all of its content at once.
+TEST_F(BundledAreaBuild, TheFirstBuildIsSpreadOverFourFramesBehindTheLoadingScreen) {
+  ShownMapProbe probe(*hub, eng);
+  hub->AddMapListener(&probe);
+  struct Frame {
+    bool loading;
+    std::size_t lines;
+    bool weights, settlements, shown;
+  };
+  std::vector<Frame> frames;
+  for (int frame = 0; frame < 5; ++frame) {
+    eng.step(1.0 / 60);
+    frames.push_back({hub->IsLoadingInProgress(), hub->allLines.size(),
+                      hub->terrainData && !hub->terrainData->splatLayers().empty(), rootsNamed("SettlementAreas") == 1,
+                      probe.shown});
+  }
+  hub->RemoveMapListener(&probe);
+  const std::size_t lines = expected_.segmentLines + expected_.lifts + expected_.streetLines;
+  const std::vector<std::tuple<bool, std::size_t, bool, bool, bool>> expected = {
+      {true, 0, false, false, false},     // the takeover frame: terrain and loading screen
+      {true, 0, false, false, false},     // features
+      {true, 0, false, false, false},     // painting
+      {true, lines, true, false, false},  // weights and lines
+      {false, lines, true, true, true},   // the rest, and the map is shown
+  };
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
+    EXPECT_EQ(std::make_tuple(f.loading, f.lines, f.weights, f.settlements, f.shown), expected[i]) << "frame " << i + 1;
+  }
+  expectOneSetOfContent();
+}
+
+// A new slope and lift version arriving between two slices starts the build over: one set of
+// content in the end.
+TEST_F(BundledAreaBuild, ANewVersionDuringTheSlicedBuildLeavesOneSetOfContent) {
+  for (int frame = 0; frame < 4; ++frame) eng.step(1.0 / 60);
+  ASSERT_TRUE(hub->IsLoadingInProgress());
+  ASSERT_FALSE(hub->allLines.empty());
+  hub->nextFrameSlopeAndLiftUpdate();
+  stepUntilLoaded();
+  eng.step(1.0 / 60);  // the destroyed objects of the first slices are gone at the end of a frame
+  expectOneSetOfContent();
 }
 
 TEST_F(BundledAreaBuild, ARebuildReplacesTheFirstBuildsContent) {
