@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,40 +57,58 @@ bool builtMap() {
   return hub && hub->terrainData && !hub->IsLoadingInProgress() && !hub->allLines.empty();
 }
 
+// CPU time of the calling thread: on a machine shared with other work it moves far less than
+// the wall-clock time.
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
 // Payload decode to loadingJobFinished: the frame in which the map takes the area over and the
 // frames whose ends carry the slices of the content build. The time is the longest of these
-// frames; the counters give each frame (median over the iterations) and their sum.
+// frames (wall clock); the counters give each frame's wall and CPU time (medians over the
+// iterations), the longest frame's CPU time and the sum over the frames.
 void content_takeover_bundled(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  constexpr int kMostFrames = 8;
+  constexpr std::size_t kMostFrames = 8;
   engine::Engine engine(phoneScreen());
   const int scene = addBundledMapScene(engine);
   store().texture("snow");  // the ground textures are made once per process, not per area
-  std::vector<std::vector<double>> frameTimes(kMostFrames);
-  std::vector<double> totals;
-  int frames = 0;
+  std::vector<std::vector<double>> wall(kMostFrames), cpu(kMostFrames);
+  std::vector<double> totals, longestCpu;
+  std::size_t frames = 0;
   for (auto _ : state) {
     engine.loadScene(scene);
-    double longest = 0, total = 0;
+    double longest = 0, longestOnCpu = 0, total = 0;
     for (frames = 0; frames < kMostFrames && !builtMap(); ++frames) {
       const auto start = Clock::now();
+      const double cpuStart = threadCpuMilliseconds();
       engine.step(1.0 / 60);
+      const double onCpu = threadCpuMilliseconds() - cpuStart;
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      frameTimes[std::size_t(frames)].push_back(ms);
+      wall[frames].push_back(ms);
+      cpu[frames].push_back(onCpu);
       longest = std::max(longest, ms);
+      longestOnCpu = std::max(longestOnCpu, onCpu);
       total += ms;
     }
     if (!builtMap()) state.SkipWithError("the area was not built");
     totals.push_back(total);
+    longestCpu.push_back(longestOnCpu);
     state.SetIterationTime(longest / 1e3);
   }
   const auto median = [](std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
   };
-  for (int i = 0; i < frames; ++i) state.counters["frame" + std::to_string(i + 1) + "_ms"] = median(frameTimes[std::size_t(i)]);
+  for (std::size_t i = 0; i < frames; ++i) {
+    state.counters["frame" + std::to_string(i + 1) + "_ms"] = median(wall[i]);
+    state.counters["frame" + std::to_string(i + 1) + "_cpu_ms"] = median(cpu[i]);
+  }
+  state.counters["longest_cpu_ms"] = median(longestCpu);
   state.counters["all_frames_ms"] = median(totals);
-  state.counters["frames"] = frames;
+  state.counters["frames"] = double(frames);
 }
 BENCHMARK(content_takeover_bundled)->UseManualTime()->Unit(benchmark::kMillisecond);
 
