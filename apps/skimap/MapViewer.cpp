@@ -3,9 +3,14 @@
 
 #include "apps/skimap/MapClock.h"
 #include "apps/skimap/MapScene.h"
+#include "apps/skimap/ProcessClock.h"
 #include "capi/Attribution.h"
 #include "capi/MapRegistry.h"
+#include "engine/core/Log.h"
 
+#include <epoxy/gl.h>
+
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -112,8 +117,19 @@ void MapViewer::playHostEvents(long frame) {
 }
 
 void MapViewer::stepFrame(double dt) {
-  playHostEvents(long(state().frames) + 1);
+  const skimap_state before = state();
+  playHostEvents(long(before.frames) + 1);
   check(skimap_frame(map_, dt));
+  logFirstPicture(before.area_loaded != 0);
+}
+
+void MapViewer::logFirstPicture(bool areaShownBefore) {
+  // The frame that hands the area over still draws the loading screen; the next one shows it.
+  if (firstPictureLogged_ || !areaShownBefore || !state().drew_last_frame) return;
+  firstPictureLogged_ = true;
+  glFinish();  // the picture is done once the GPU (or the software rasteriser) has drawn it
+  const double ms = millisecondsSinceProcessStart();
+  if (ms >= 0) engine::Log::info("first picture of the area after " + std::to_string(std::lround(ms)) + " ms");
 }
 
 }  // namespace skimap

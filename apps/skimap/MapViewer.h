@@ -27,6 +27,8 @@ class MapViewer {
   MapViewer& operator=(const MapViewer&) = delete;
 
   /// Plays the host events due at the coming frame, then steps it (dt seconds), which draws.
+  /// The first frame that draws the shown area logs how long after the process start its
+  /// picture was finished ("first picture of the area after N ms").
   void stepFrame(double dt);
 
   /// The map's handle for the C interface.
@@ -48,8 +50,11 @@ class MapViewer {
   void simulateSensors();
   static skimap_config configFor(const ViewerOptions& options, const std::string& dataPath, const std::string& credit);
 
+  void logFirstPicture(bool areaShownBefore);
+
   const ViewerOptions& options_;
   skimap_map* map_ = nullptr;
+  bool firstPictureLogged_ = false;
 };
 
 /// Throws std::runtime_error with the C interface's last error unless the result is SKIMAP_OK.

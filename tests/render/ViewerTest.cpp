@@ -216,6 +216,31 @@ TEST(ViewerProcessTest, HeadlessRunWritesTheLastFrameAndItsLog) {
   std::filesystem::remove(log);
 }
 
+// The first frame that draws the shown area logs when its picture was done, counted from the
+// process start; a run that ends behind the loading screen logs nothing of the kind.
+TEST(ViewerProcessTest, HeadlessRunLogsItsFirstPictureOfTheArea) {
+  const auto png = processTempFile("skimap_first_picture_test", ".png");
+  const auto log = processTempFile("skimap_first_picture_test", ".log");
+  for (const int frames : {3, 8}) {
+    SCOPED_TRACE(std::to_string(frames) + " frames");
+    const auto [code, output] = runViewer("--headless --frames " + std::to_string(frames) +
+                                          " --size 320x200 --screenshot " + png.string() + " --log " + log.string());
+    ASSERT_EQ(code, 0) << output;
+    const std::string logText = fileText(log);
+    const std::size_t at = logText.find("log: first picture of the area after ");
+    if (frames == 3) {
+      EXPECT_EQ(at, std::string::npos) << logText;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << logText;
+    const long ms = std::stol(logText.substr(at + std::string_view("log: first picture of the area after ").size()));
+    EXPECT_GT(ms, 0);
+    EXPECT_LT(ms, 60000);
+  }
+  std::filesystem::remove(png);
+  std::filesystem::remove(log);
+}
+
 TEST(ViewerProcessTest, HeadlessRunShowsTheAreaOfAnAreaFolder) {
   const std::filesystem::path folder = writeAreaFolder("skimap-area-run-test", {"myresort"});
   const auto png = processTempFile("skimap_area_run_test", ".png");
