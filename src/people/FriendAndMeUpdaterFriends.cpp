@@ -36,6 +36,9 @@ constexpr float kFlyDistance = 60;
 // the steepest elevation (about 80 degrees) above the raised target.
 constexpr float kClimbStep = 0.05f;
 constexpr float kSteepestElevation = 1.4f;
+// Steps the end climbs on beyond the first one from which the person is in sight (while the
+// sight stays clear), so that a small move of the camera does not hide them again.
+constexpr int kClimbMarginSteps = 3;
 // The least height of a flight's end above the terrain, and the height from which the terrain
 // below it is probed, world units.
 constexpr float kGroundClearance = 1;
@@ -368,13 +371,24 @@ engine::Vec3 FriendAndMeUpdater::inSightOf(const engine::Vec3& sightPoint, const
   if (radius <= 0 || flatLength <= 0) return end;
   const engine::Vec2 bearing = flat / flatLength;
   const float startElevation = std::atan2(arm.y, flatLength);
-  engine::Vec3 candidate = end;
-  for (float elevation = startElevation + kClimbStep; elevation <= kSteepestElevation; elevation += kClimbStep) {
+  const auto atElevation = [&](float elevation) {
     const float across = std::cos(elevation) * radius;
-    candidate = raised + engine::Vec3{bearing.x * across, std::sin(elevation) * radius, bearing.y * across};
-    if (aboveGround(candidate) && seesPerson(candidate)) break;
+    return raised + engine::Vec3{bearing.x * across, std::sin(elevation) * radius, bearing.y * across};
+  };
+  float elevation = startElevation;
+  while (elevation + kClimbStep <= kSteepestElevation) {
+    elevation += kClimbStep;
+    const engine::Vec3 candidate = atElevation(elevation);
+    if (!aboveGround(candidate) || !seesPerson(candidate)) continue;
+    // Where the sight just clears a crest, a small move of the camera hides the person again.
+    for (int step = 0; step < kClimbMarginSteps && elevation + kClimbStep <= kSteepestElevation; ++step) {
+      const engine::Vec3 higher = atElevation(elevation + kClimbStep);
+      if (!aboveGround(higher) || !seesPerson(higher)) break;
+      elevation += kClimbStep;
+    }
+    return atElevation(elevation);
   }
-  return candidate;
+  return atElevation(elevation);
 }
 
 engine::Task FriendAndMeUpdater::FlyToFriend() {

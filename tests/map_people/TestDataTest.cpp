@@ -135,6 +135,10 @@ TEST_F(TestDataPeopleTest, AJumpToAFarFriendPushedByMessageEndsWithTheFriendInSi
   ASSERT_NE(checker, nullptr);
   EXPECT_TRUE(checker->isVisible) << "the terrain does not hide her";
   EXPECT_EQ(people().selectedFriendName, "Zoe");
+  // Not just over the crest: a small pan of the camera keeps her in sight.
+  engine_.mainCamera()->transform().setPosition(camera.transform().position() + engine::Vec3{3, -3, 3});
+  for (int i = 0; i < 60; ++i) engine_.step(1.0 / 60);
+  EXPECT_TRUE(checker->isVisible) << "after a small pan";
 }
 
 }  // namespace
