@@ -45,7 +45,7 @@ SKIMAP_TARGET_AVX2 inline __m256i within(__m256i c, char low, char high) {
                           _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(high + 1)), c));
 }
 
-SKIMAP_TARGET_AVX2 bool decodeEightGroups(const char* in, std::uint8_t* out) {
+SKIMAP_TARGET_AVX2 inline bool decodeEightGroups(const char* in, std::uint8_t* out) {
   const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
   const __m256i upper = within(c, 'A', 'Z');
   const __m256i lower = within(c, 'a', 'z');
@@ -71,23 +71,27 @@ SKIMAP_TARGET_AVX2 bool decodeEightGroups(const char* in, std::uint8_t* out) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
   return true;
 }
+
+// Blocks of eight groups from the start, as long as they are good and the last group and the
+// room for a block's 32 written bytes remain; returns the number of groups decoded.
+SKIMAP_TARGET_AVX2 std::size_t decodeBlocksAvx2(std::string_view text, std::size_t fullGroups, std::span<std::uint8_t> bytes) {
+  std::size_t group = 0;
+  while (group + 8 <= fullGroups && group * 3 + 32 <= bytes.size() &&
+         decodeEightGroups(text.data() + group * 4, bytes.data() + group * 3)) {
+    group += 8;
+  }
+  return group;
+}
 #endif
 
 // Groups decoded a block of eight at a time from the start, where the processor can; the
 // block with a bad character is left to the group-by-group loop, which reports it.
 std::size_t decodeLeadingBlocks(std::string_view text, std::size_t fullGroups, std::span<std::uint8_t> bytes) {
-  std::size_t group = 0;
 #if SKIMAP_HAS_AVX2_TARGET
-  if (cpuHasAvx2()) {
-    while (group + 8 <= fullGroups && group * 3 + 32 <= bytes.size() &&
-           decodeEightGroups(text.data() + group * 4, bytes.data() + group * 3)) {
-      group += 8;
-    }
-  }
-#else
-  (void)text, (void)fullGroups, (void)bytes;
+  if (cpuHasAvx2()) return decodeBlocksAvx2(text, fullGroups, bytes);
 #endif
-  return group;
+  (void)text, (void)fullGroups, (void)bytes;
+  return 0;
 }
 
 }  // namespace
