@@ -59,9 +59,7 @@ constexpr engine::Color kTrackColour{0.09f, 0.15f, 0.22f, 0.7f};
 constexpr engine::Color kHandleColour{1, 1, 1, 0.95f};
 constexpr engine::Color kBackingColour{0.09f, 0.15f, 0.22f, 0.75f};
 
-const engine::Sprite* sprite(engine::ResourceStore* resources, const char* name) {
-  return resources ? resources->findSprite(name) : nullptr;
-}
+using ui_parts::sprite;
 
 // A centred label of white text.
 engine::Text& whiteText(SceneObject& object, const std::string& text, int fontSize) {

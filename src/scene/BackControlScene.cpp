@@ -25,9 +25,7 @@ constexpr float kArrowShare = 0.6f;
 /// The disc: dark and nearly opaque, so that the white arrow reads over snow and sky alike.
 constexpr engine::Color kDiscColour{0.09f, 0.15f, 0.22f, 0.85f};
 
-const engine::Sprite* sprite(engine::ResourceStore* resources, const char* name) {
-  return resources ? resources->findSprite(name) : nullptr;
-}
+using ui_parts::sprite;
 
 }  // namespace
 

@@ -59,9 +59,7 @@ constexpr Color kStripColour{0.09f, 0.15f, 0.22f, 0.55f};
 constexpr Color kRimColour{1, 1, 1, 0.95f};
 constexpr Color kWhite{1, 1, 1, 1};
 
-const engine::Sprite* sprite(engine::ResourceStore* resources, const char* name) {
-  return resources ? resources->findSprite(name) : nullptr;
-}
+using ui_parts::sprite;
 
 // An element of the menu layer centred on the menu button's place.
 SceneObject& atMenu(SceneObject& parent, const char* name, Vec2 size) {

@@ -58,17 +58,14 @@ struct LabelSprites {
   const engine::Sprite* chair = nullptr;
   const engine::Sprite* gondola = nullptr;
 
-  static const engine::Sprite* find(engine::ResourceStore* store, const char* name) {
-    return store ? store->findSprite(name) : nullptr;
-  }
   explicit LabelSprites(engine::ResourceStore* store)
-      : roundedRect(find(store, "ui/rounded_rect_shadowed")),
-        disc(find(store, "ui/disc_shadowed")),
-        ring(find(store, "ui/ring")),
-        pointer(find(store, "ui/pointer")),
-        transparent(find(store, "ui/transparent")),
-        chair(find(store, "icons/lift/CHAIR")),
-        gondola(find(store, "icons/lift/GONDOLA")) {}
+      : roundedRect(ui_parts::sprite(store, "ui/rounded_rect_shadowed")),
+        disc(ui_parts::sprite(store, "ui/disc_shadowed")),
+        ring(ui_parts::sprite(store, "ui/ring")),
+        pointer(ui_parts::sprite(store, "ui/pointer")),
+        transparent(ui_parts::sprite(store, "ui/transparent")),
+        chair(ui_parts::sprite(store, "icons/lift/CHAIR")),
+        gondola(ui_parts::sprite(store, "icons/lift/GONDOLA")) {}
 };
 
 // Colours of the label layer.

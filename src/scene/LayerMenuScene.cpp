@@ -33,9 +33,7 @@ constexpr engine::Color kButtonDisc{0.97f, 0.98f, 1.0f, 0.94f};
 /// The ring that marks an active button.
 constexpr engine::Color kActiveMark{0.10f, 0.55f, 0.98f, 1.0f};
 
-const engine::Sprite* sprite(engine::ResourceStore* resources, const char* name) {
-  return resources ? resources->findSprite(name) : nullptr;
-}
+using ui_parts::sprite;
 
 engine::Template buttonTemplate(engine::ResourceStore* resources) {
   return [resources](engine::Engine& engine, engine::SceneObject* parent) -> engine::SceneObject& {

@@ -54,10 +54,6 @@ engine::Sprite softShadow() {
   return engine::Sprite::whole(std::move(texture), "plate_shadow");
 }
 
-const engine::Sprite* spriteOf(engine::ResourceStore* resources, std::string_view name) {
-  return resources ? resources->findSprite(name) : nullptr;
-}
-
 // An image that takes taps (the others of a plate are decoration).
 engine::Image& tappable(engine::SceneObject& object, const engine::Sprite* sprite, const engine::Color& colour) {
   engine::Image& img = image(object, sprite, colour);
@@ -88,7 +84,7 @@ void buildDrawer(engine::SceneObject& plate, FriendPlate& component, engine::Res
                  const engine::Color& ringColour) {
   engine::SceneObject& drawer = element(plate, "Drawer", {0, kDrawerHeight}, {kDrawerX, kPictureY});
   drawer.getComponent<engine::RectTransform>()->setPivot({0, 0.5f});
-  engine::Image& panel = tappable(drawer, spriteOf(resources, "ui/rounded_rect"), ringColour);
+  engine::Image& panel = tappable(drawer, ui_parts::sprite(resources, "ui/rounded_rect"), ringColour);
   panel.setType(engine::ImageType::Sliced);
   component.drawerImage = panel;
 
@@ -103,7 +99,7 @@ void buildDrawer(engine::SceneObject& plate, FriendPlate& component, engine::Res
 
   engine::SceneObject& replay = element(drawer, "ReplayButton", {24, 24}, {-17, 0});
   replay.getComponent<engine::RectTransform>()->setAnchors({1, 0.5f}, {1, 0.5f});
-  component.buttonImage = tappable(replay, spriteOf(resources, "icons/button/replay"), {1, 1, 1, 1});
+  component.buttonImage = tappable(replay, ui_parts::sprite(resources, "icons/button/replay"), {1, 1, 1, 1});
   auto& button = replay.addComponent<engine::Button>();
   button.addListener([plate = engine::Ref<FriendPlate>(component)] {
     if (FriendPlate* p = plate.get()) p->ReplayClick();
@@ -121,7 +117,7 @@ void diamondPointer(engine::SceneObject& plate, const engine::Color& colour) {
 void buildPicture(engine::SceneObject& plate, FriendPlate& component, engine::ResourceStore* resources,
                   const engine::Color& ringColour, std::shared_ptr<const engine::Texture> shown,
                   const engine::Sprite& shadow) {
-  const engine::Sprite* disc = spriteOf(resources, "ui/disc");
+  const engine::Sprite* disc = ui_parts::sprite(resources, "ui/disc");
   diamondPointer(plate, ringColour);
   image(element(plate, "Shadow", {kRingSide + 10, kRingSide + 10}, {1, kPictureY - 2}), &shadow, {1, 1, 1, 1});
 
@@ -135,7 +131,7 @@ void buildPicture(engine::SceneObject& plate, FriendPlate& component, engine::Re
 
   // The tap area over the picture; transparent, and never faded with the plate.
   engine::SceneObject& tap = element(plate, "Button_invisble", {kRingSide, kRingSide}, {0, kPictureY});
-  tappable(tap, spriteOf(resources, "ui/transparent"), {1, 1, 1, 0});
+  tappable(tap, ui_parts::sprite(resources, "ui/transparent"), {1, 1, 1, 0});
   auto& button = tap.addComponent<engine::Button>();
   button.addListener([plate = engine::Ref<FriendPlate>(component)] {
     if (FriendPlate* p = plate.get()) p->iWasClicked();
@@ -152,12 +148,12 @@ engine::SceneObject& buildPlate(engine::Engine& engine, engine::SceneObject* par
   plate.addComponent<PersonPlateChecker>();  // anchored by the people component
 
   engine::SceneObject& accuracy = element(plate, "AccuracyRing", {0, 0});
-  image(accuracy, spriteOf(resources, "ui/accuracy_ring"), look.ringColour);
+  image(accuracy, ui_parts::sprite(resources, "ui/accuracy_ring"), look.ringColour);
   accuracy.setActive(look.accuracyRingShown);
 
   engine::SceneObject& selection =
       element(plate, "SelectionRing", {kSelectionRingSide, kSelectionRingSide}, {0, kPictureY});
-  image(selection, spriteOf(resources, "ui/ring"), {1, 1, 1, 1});
+  image(selection, ui_parts::sprite(resources, "ui/ring"), {1, 1, 1, 1});
   component.biggerRing = selection;
 
   buildDrawer(plate, component, resources, look.ringColour);
@@ -170,7 +166,7 @@ engine::SceneObject& buildGreyCopy(engine::Engine& engine, engine::SceneObject* 
   engine::SceneObject& copy = engine.createObject("GreyFriendPlate", parent);
   copy.addComponent<engine::RectTransform>().setSize({0, 0});
   engine::SceneObject& ring = element(copy, "PictureRing", {kRingSide, kRingSide}, {0, kPictureY});
-  image(ring, spriteOf(resources, "ui/disc"), {1, 1, 1, 0});
+  image(ring, ui_parts::sprite(resources, "ui/disc"), {1, 1, 1, 0});
   engine::SceneObject& photo = element(ring, "Picture", {kPictureSide, kPictureSide});
   photo.addComponent<engine::RawImage>().setRaycastTarget(false);
   diamondPointer(copy, {0.5f, 0.5f, 0.5f, 0});

@@ -52,9 +52,7 @@ constexpr engine::Color kPanelColour{0.09f, 0.15f, 0.22f, 0.85f};
 constexpr engine::Color kStripeColour{1, 1, 1, 0.9f};
 constexpr engine::Color kPointerColour = engine::Color::fromBytes(255, 157, 0);
 
-const engine::Sprite* sprite(engine::ResourceStore* resources, const char* name) {
-  return resources ? resources->findSprite(name) : nullptr;
-}
+using ui_parts::sprite;
 
 engine::SceneObject& replayCanvas(engine::Engine& engine) {
   return ui_parts::screenCanvas(engine, "ReplayCanvas", kReplayCanvasSortOrder);

@@ -6,8 +6,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/resources/ResourceStore.h"
 
 namespace skimap::ui_parts {
+
+const engine::Sprite* sprite(engine::ResourceStore* resources, std::string_view name) {
+  return resources ? resources->findSprite(name) : nullptr;
+}
 
 engine::SceneObject& screenCanvas(engine::Engine& engine, const char* name, int sortOrder) {
   engine::SceneObject& object = engine.createObject(name);

@@ -3,14 +3,20 @@
 
 #include "engine/math/MathTypes.h"
 
+#include <string_view>
+
 namespace engine {
 class Engine;
 class Image;
+class ResourceStore;
 class SceneObject;
 struct Sprite;
 }  // namespace engine
 
 namespace skimap::ui_parts {
+
+/// A sprite of the resource store by its name (null without a store or without that sprite).
+const engine::Sprite* sprite(engine::ResourceStore* resources, std::string_view name);
 
 /// A root object with a screen canvas of constant physical size, drawn in its sort order.
 engine::SceneObject& screenCanvas(engine::Engine& engine, const char* name, int sortOrder = 0);
