@@ -15,17 +15,13 @@ namespace {
 // The shadowed sprite's shape fills 3/4 of its square: its plate is larger than the card.
 constexpr float kShadowMargin = 14;
 
-const engine::Sprite* find(engine::ResourceStore* store, const char* name) {
-  return store ? store->findSprite(name) : nullptr;
-}
-
 }  // namespace
 
 PopupSprites::PopupSprites(engine::ResourceStore* store)
-    : card(find(store, "ui/rounded_rect_shadowed")),
-      roundedRect(find(store, "ui/rounded_rect")),
-      disc(find(store, "ui/disc")),
-      dottedLine(find(store, "ui/dotted_line")) {}
+    : card(ui_parts::sprite(store, "ui/rounded_rect_shadowed")),
+      roundedRect(ui_parts::sprite(store, "ui/rounded_rect")),
+      disc(ui_parts::sprite(store, "ui/disc")),
+      dottedLine(ui_parts::sprite(store, "ui/dotted_line")) {}
 
 engine::SceneObject& hanging(engine::SceneObject& parent, const char* name, engine::Vec2 size, engine::Vec2 top,
                              engine::Vec2 pivot) {
