@@ -258,10 +258,11 @@ void TerrainPass::useGroundProgram(const ShaderProgram& program, std::uint8_t ch
   program.set("uSplat", 0);
 }
 
-// The chunks in view, each at the level its distance allows, grouped by their channels: groups
-// in the order of their nearest chunk, chunks nearest first within a group.
+// The chunks in view, each at the level its distance allows, nearest first. When `byChannels`,
+// grouped by their channels: groups in the order of their nearest chunk, chunks nearest first
+// within a group.
 void TerrainPass::findVisibleGroups(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu,
-                                    DrawCounters& counters) {
+                                    bool byChannels, DrawCounters& counters) {
   const Vec3 origin = terrain.position();
   // Only the drawn layers' channels exist in the splat texture.
   const auto drawnChannels = std::uint8_t((1u << gpu.drawnLayers.size()) - 1u);
@@ -283,8 +284,10 @@ void TerrainPass::findVisibleGroups(const Terrain& terrain, const FrameView& vie
   int groups = 0;
   for (const Visible& chunk : visible_)
     if (rank[chunk.channels] < 0) rank[chunk.channels] = groups++;
-  std::stable_sort(visible_.begin(), visible_.end(),
-                   [&](const Visible& a, const Visible& b) { return rank[a.channels] < rank[b.channels]; });
+  if (byChannels) {
+    std::stable_sort(visible_.begin(), visible_.end(),
+                     [&](const Visible& a, const Visible& b) { return rank[a.channels] < rank[b.channels]; });
+  }
 
   groups_.clear();
   counts_.clear();
@@ -363,7 +366,9 @@ void TerrainPass::drawOncePerPixel(const Terrain& terrain, const FrameView& view
 void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, bool oncePerPixel,
                               DrawCounters& counters) {
   GpuTerrain& gpu = copyOf(terrain.terrainData(), counters);
-  findVisibleGroups(terrain, view, gpu, counters);
+  // Shaded once per pixel, the chunks only write the ground buffer: nearest first, so that
+  // hidden ground fails the depth test before it is written.
+  findVisibleGroups(terrain, view, gpu, !oncePerPixel, counters);
   if (groups_.empty()) return;
   glBindVertexArray(gpu.vertexArray.name());
   if (oncePerPixel) return drawOncePerPixel(terrain, view, gpu, counters);

@@ -97,7 +97,8 @@ class TerrainPass final : public RenderPass {
   void useGroundProgram(const ShaderProgram& program, std::uint8_t channels, const Terrain& terrain,
                         const FrameView& view, const GpuTerrain& gpu);
   void bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu, std::uint8_t channels);
-  void findVisibleGroups(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, DrawCounters& counters);
+  void findVisibleGroups(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, bool byChannels,
+                         DrawCounters& counters);
   void drawGroup(const Group& group, DrawCounters& counters) const;
   void drawTerrain(const Terrain& terrain, const FrameView& view, bool oncePerPixel, DrawCounters& counters);
   void drawLayerSets(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, DrawCounters& counters);
