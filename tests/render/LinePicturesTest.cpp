@@ -10,6 +10,7 @@
 // small tolerance. The bundled area's terrain is compared as well, as block averages.
 //
 // SKIMAP_WRITE_REFERENCE_PICTURES=1 writes the references anew instead of comparing.
+#include "BundledAreaViewer.h"
 #include "RenderFixture.h"
 
 #include "apps/skimap/MapViewer.h"
@@ -330,20 +331,9 @@ TEST_P(BundledAreaLinesTest, LinesAndTerrainLookAsTheyDidWhenLinesWereBuiltOnThe
   const float dpi = GetParam();
   Log::setEchoToStderr(false);
   sharedContext();
-  skimap::ViewerOptions options;
-  options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
-  options.width = kWidth;
-  options.height = kHeight;
-  options.dpi = dpi;
-  options.headless = true;
   OffscreenTarget target(kWidth, kHeight, 1);
-  skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
-  const auto shown = [] {
-    const skimap::CreateTerrain* hub = skimap::CreateTerrain::Instance;
-    return hub && hub->firstInitDone && !hub->IsLoadingInProgress();
-  };
-  for (int i = 0; i < 120 && !shown(); ++i) viewer.stepFrame(1.0 / 60);
-  ASSERT_TRUE(shown());
+  skimap::MapViewer viewer(bundledAreaOptions(kWidth, kHeight, dpi), target, std::make_shared<ManualClock>());
+  ASSERT_TRUE(stepUntilTheAreaShows(viewer));
   viewer.stepFrame(1.0 / 60);
   // Plates and labels drawn over the lines are not what this compares.
   for (Canvas* canvas : viewer.engine().findObjectsOfType<Canvas>()) canvas->sceneObject().setActive(false);

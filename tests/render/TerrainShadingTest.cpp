@@ -3,6 +3,7 @@
 // each other (so that every set of layers occurs, with ridges in front of farther ground), and
 // on the bundled area in the viewer. A multisampled target, which cannot take the ground
 // buffer's depth, is shaded the forward way and shows the same ground.
+#include "BundledAreaViewer.h"
 #include "RenderFixture.h"
 
 #include "apps/skimap/MapViewer.h"
@@ -159,19 +160,9 @@ TEST(BundledAreaTerrainShadingTest, OncePerPixelLooksAsTheForwardShading) {
   constexpr int kWidth = 480, kHeight = 300;
   Log::setEchoToStderr(false);
   sharedContext();
-  skimap::ViewerOptions options;
-  options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
-  options.width = kWidth;
-  options.height = kHeight;
-  options.headless = true;
   OffscreenTarget target(kWidth, kHeight, 1);
-  skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
-  const auto shown = [] {
-    const skimap::CreateTerrain* hub = skimap::CreateTerrain::Instance;
-    return hub && hub->firstInitDone && !hub->IsLoadingInProgress();
-  };
-  for (int i = 0; i < 120 && !shown(); ++i) viewer.stepFrame(1.0 / 60);
-  ASSERT_TRUE(shown());
+  skimap::MapViewer viewer(bundledAreaOptions(kWidth, kHeight), target, std::make_shared<ManualClock>());
+  ASSERT_TRUE(stepUntilTheAreaShows(viewer));
   for (Canvas* canvas : viewer.engine().findObjectsOfType<Canvas>()) canvas->sceneObject().setActive(false);
   skimap::CreateTerrain& hub = *skimap::CreateTerrain::Instance;
   hub.lineVisibilityChecker->StopChecking();
