@@ -8,7 +8,8 @@
 
 namespace engine::gl::testing {
 
-/// Headless viewer options for the bundled area at `width` x `height` pixels and `dpi`.
+/// Headless viewer options for the bundled area at `width` x `height` pixels and `dpi` (a
+/// viewer keeps a reference to its options: keep them alive as long as it).
 inline skimap::ViewerOptions bundledAreaOptions(int width, int height, float dpi = 160) {
   skimap::ViewerOptions options;
   options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";

@@ -332,7 +332,8 @@ TEST_P(BundledAreaLinesTest, LinesAndTerrainLookAsTheyDidWhenLinesWereBuiltOnThe
   Log::setEchoToStderr(false);
   sharedContext();
   OffscreenTarget target(kWidth, kHeight, 1);
-  skimap::MapViewer viewer(bundledAreaOptions(kWidth, kHeight, dpi), target, std::make_shared<ManualClock>());
+  const skimap::ViewerOptions options = bundledAreaOptions(kWidth, kHeight, dpi);  // the viewer keeps a reference
+  skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
   ASSERT_TRUE(stepUntilTheAreaShows(viewer));
   viewer.stepFrame(1.0 / 60);
   // Plates and labels drawn over the lines are not what this compares.

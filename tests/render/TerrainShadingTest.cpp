@@ -161,7 +161,8 @@ TEST(BundledAreaTerrainShadingTest, OncePerPixelLooksAsTheForwardShading) {
   Log::setEchoToStderr(false);
   sharedContext();
   OffscreenTarget target(kWidth, kHeight, 1);
-  skimap::MapViewer viewer(bundledAreaOptions(kWidth, kHeight), target, std::make_shared<ManualClock>());
+  const skimap::ViewerOptions options = bundledAreaOptions(kWidth, kHeight);  // the viewer keeps a reference
+  skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
   ASSERT_TRUE(stepUntilTheAreaShows(viewer));
   for (Canvas* canvas : viewer.engine().findObjectsOfType<Canvas>()) canvas->sceneObject().setActive(false);
   skimap::CreateTerrain& hub = *skimap::CreateTerrain::Instance;
