@@ -54,8 +54,39 @@ void TerrainPass::compileOncePerPixelPrograms() {
   fullScreen_ = GlVertexArray::make();
 }
 
+void TerrainPass::startMeshesOfHiddenTerrains(const std::vector<Terrain*>& terrains) {
+  // A terrain is hidden while its area loads; its mesh is pure data of its heights, built on a
+  // worker thread meanwhile instead of at the first draw on the main thread. Nothing writes the
+  // heights while the terrain is hidden; a newer version builds again at the draw.
+  std::erase_if(pendingMeshes_, [](const auto& entry) { return entry.second.data.use_count() == 1; });
+  for (const Terrain* terrain : terrains) {
+    const std::shared_ptr<TerrainData>& data = terrain->terrainData();
+    if (!data || terrain->isActiveAndEnabled()) continue;
+    const std::uint64_t heights = data->versions().heights;
+    const auto copy = copies_.find(data.get());
+    if (copy != copies_.end() && copy->second.data.lock() == data && copy->second.heightsVersion == heights) continue;
+    const auto pending = pendingMeshes_.find(data.get());
+    if (pending != pendingMeshes_.end() && pending->second.data == data && pending->second.heightsVersion == heights)
+      continue;
+    std::shared_ptr<const TerrainData> held = data;
+    std::future<TerrainMesh> mesh =
+        std::async(std::launch::async, [held] { return TerrainMesh::build(*held, kChunkCells); });
+    pendingMeshes_[data.get()] = PendingMesh{std::move(held), heights, std::move(mesh)};
+  }
+}
+
+TerrainMesh TerrainPass::meshOf(const TerrainData& data) {
+  const auto pending = pendingMeshes_.find(&data);
+  if (pending != pendingMeshes_.end()) {
+    PendingMesh started = std::move(pending->second);
+    pendingMeshes_.erase(pending);
+    if (started.data.get() == &data && started.heightsVersion == data.versions().heights) return started.mesh.get();
+  }
+  return TerrainMesh::build(data, kChunkCells);
+}
+
 void TerrainPass::uploadGeometry(const TerrainData& data, GpuTerrain& gpu) {
-  const TerrainMesh mesh = TerrainMesh::build(data, kChunkCells);
+  const TerrainMesh mesh = meshOf(data);
   gpu.chunks = mesh.chunks;
   if (!gpu.vertexArray) {
     gpu.vertexArray = GlVertexArray::make();
@@ -388,7 +419,8 @@ bool TerrainPass::shadesOncePerPixel(std::size_t terrains, const FrameView& view
 
 void TerrainPass::draw(const FrameView& view, DrawCounters& counters) {
   std::erase_if(copies_, [](const auto& entry) { return entry.second.data.expired(); });
-  std::vector<Terrain*> terrains = engine_.findObjectsOfType<Terrain>();
+  std::vector<Terrain*> terrains = engine_.findObjectsOfType<Terrain>(true);
+  startMeshesOfHiddenTerrains(terrains);
   std::erase_if(terrains, [](const Terrain* terrain) { return !terrain->isActiveAndEnabled(); });
   if (terrains.empty()) return;
   const bool oncePerPixel = shadesOncePerPixel(terrains.size(), view);

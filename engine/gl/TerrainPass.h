@@ -27,6 +27,7 @@
 #include "engine/terrain/TerrainData.h"
 
 #include <array>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -54,7 +55,10 @@ class TerrainPass final : public RenderPass {
 
   void draw(const FrameView& view, DrawCounters& counters) override;
   const char* name() const override { return "terrain"; }
-  void sceneUnloading() override { copies_.clear(); }
+  void sceneUnloading() override {
+    copies_.clear();
+    pendingMeshes_.clear();
+  }
 
  private:
   struct GpuTerrain {
@@ -89,6 +93,8 @@ class TerrainPass final : public RenderPass {
 
   GpuTerrain& copyOf(const std::shared_ptr<TerrainData>& data, DrawCounters& counters);
   void uploadGeometry(const TerrainData& data, GpuTerrain& gpu);
+  void startMeshesOfHiddenTerrains(const std::vector<Terrain*>& terrains);
+  TerrainMesh meshOf(const TerrainData& data);
   void uploadSplat(const TerrainData& data, GpuTerrain& gpu);
   static void uploadReach(int n, GpuTerrain& gpu);
   void findChunkChannels(const TerrainData& data, GpuTerrain& gpu) const;
@@ -115,6 +121,14 @@ class TerrainPass final : public RenderPass {
   GlVertexArray fullScreen_;                        // no attributes: the full-screen triangle
   GroundBuffer groundBuffer_;
   std::map<const TerrainData*, GpuTerrain> copies_;
+  // Meshes being built on a worker thread for terrains not drawn yet (a new area behind the
+  // loading screen), with the heights version they are built from.
+  struct PendingMesh {
+    std::shared_ptr<const TerrainData> data;
+    std::uint64_t heightsVersion = 0;
+    std::future<TerrainMesh> mesh;
+  };
+  std::map<const TerrainData*, PendingMesh> pendingMeshes_;
   std::vector<Visible> visible_;
   std::vector<Group> groups_;
   std::vector<GLsizei> counts_;       // per visible chunk in group order: its level's index count

@@ -203,6 +203,29 @@ TEST_F(SceneTest, MeshShowsItsMaterialTintAndBlendsWhenTransparent) {
   if (HasFailure()) keep(frame);
 }
 
+// A terrain hidden while its area loads has its mesh made on a worker thread; shown, it draws
+// the heights it has then, also when they changed while it was hidden.
+TEST_F(SceneTest, ATerrainShownAfterLoadingDrawsItsCurrentHeights) {
+  for (const bool flattenedWhileHidden : {false, true}) {
+    SCOPED_TRACE(flattenedWhileHidden ? "flattened while hidden" : "unchanged while hidden");
+    TearDown();
+    SetUp();
+    Terrain& terrain = addTerrain([](int, int) { return false; },
+                                  [](int ix, int) { return ix >= 28 && ix <= 36 ? 1.0f : 0.0f; });
+    addRedLine(48);
+    addCamera({-20, 8, 32}, {48, 0, 32});  // low in the west: the ridge hides the line
+    terrain.setEnabled(false);
+    stepAndRead();
+    stepAndRead();
+    if (flattenedWhileHidden) terrain.terrainData()->setHeights(0, 0, 65, 65, std::vector<float>(65 * 65, 0.0f));
+    terrain.setEnabled(true);
+    const FramePixels frame = stepAndRead();
+    if (flattenedWhileHidden) EXPECT_GT(countPixels(frame, isRed), 0);
+    else EXPECT_EQ(countPixels(frame, isRed), 0);
+    if (HasFailure()) keep(frame);
+  }
+}
+
 TEST_F(SceneTest, StillSceneUploadsNothingAndPaintingShowsNextFrame) {
   Terrain& terrain = addTerrain([](int, int) { return true; }, flat);
   addRedLine(32);
