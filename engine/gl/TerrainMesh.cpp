@@ -15,22 +15,50 @@ struct Block {
   std::uint32_t at(int ix, int iz) const { return base + std::uint32_t((ix - x0) * (nz + 1) + (iz - z0)); }
 };
 
+/// The fine samples a level keeps along one axis of a block: every `step`-th from `first` to
+/// `first + count`, and, in a block that ends at the terrain's last sample, the one before it
+/// too, so that the drop there (the heightmap's last row and column lie at height 0) stays one
+/// cell wide at every level instead of growing with the step.
+std::vector<int> levelSamples(int first, int count, int step, bool endsAtTheTerrainsEdge) {
+  std::vector<int> samples;
+  for (int i = first; i <= first + count; i += step) samples.push_back(i);
+  if (endsAtTheTerrainsEdge && step > 1) samples.insert(samples.end() - 1, first + count - 1);
+  return samples;
+}
+
+/// The samples a level of a block keeps along x and z.
+struct LevelGrid {
+  std::vector<int> xs, zs;
+};
+
+LevelGrid levelGrid(const Block& block, int step, int lastSample) {
+  return {levelSamples(block.x0, block.nx, step, block.x0 + block.nx == lastSample),
+          levelSamples(block.z0, block.nz, step, block.z0 + block.nz == lastSample)};
+}
+
+/// Index of the level's cell along an axis that holds fine sample i: the last kept sample at
+/// or before i, but never the axis's last one.
+std::size_t cellOf(const std::vector<int>& samples, int i) {
+  const auto after = std::upper_bound(samples.begin(), samples.end(), i);
+  return std::min(std::size_t(after - samples.begin()) - 1, samples.size() - 2);
+}
+
 /// Height of the surface of a level at fine sample (ix, iz): on the coarse cell's triangle.
-float coarseHeight(const TerrainData& data, const Block& block, int step, int ix, int iz) {
-  const int cx = block.x0 + std::min((ix - block.x0) / step, block.nx / step - 1) * step;
-  const int cz = block.z0 + std::min((iz - block.z0) / step, block.nz / step - 1) * step;
-  const float fx = float(ix - cx) / float(step);
-  const float fz = float(iz - cz) / float(step);
-  const float a = data.height(cx, cz), b = data.height(cx + step, cz);
-  const float c = data.height(cx, cz + step), d = data.height(cx + step, cz + step);
+float coarseHeight(const TerrainData& data, const LevelGrid& grid, int ix, int iz) {
+  const std::size_t i = cellOf(grid.xs, ix), k = cellOf(grid.zs, iz);
+  const int cx = grid.xs[i], cx1 = grid.xs[i + 1], cz = grid.zs[k], cz1 = grid.zs[k + 1];
+  const float fx = float(ix - cx) / float(cx1 - cx);
+  const float fz = float(iz - cz) / float(cz1 - cz);
+  const float a = data.height(cx, cz), b = data.height(cx1, cz);
+  const float c = data.height(cx, cz1), d = data.height(cx1, cz1);
   return fx >= fz ? a + (b - a) * fx + (d - b) * fz : a + (c - a) * fz + (d - c) * fx;
 }
 
-float levelError(const TerrainData& data, const Block& block, int step) {
+float levelError(const TerrainData& data, const Block& block, const LevelGrid& grid) {
   float error = 0;
   for (int ix = block.x0; ix <= block.x0 + block.nx; ++ix)
     for (int iz = block.z0; iz <= block.z0 + block.nz; ++iz)
-      error = std::max(error, std::abs(data.height(ix, iz) - coarseHeight(data, block, step, ix, iz)));
+      error = std::max(error, std::abs(data.height(ix, iz) - coarseHeight(data, grid, ix, iz)));
   return error;
 }
 
@@ -65,22 +93,27 @@ std::vector<Edge> edgesOf(const Block& block) {
   return edges;
 }
 
-void addLevel(TerrainMesh& mesh, const Block& block, const std::vector<Edge>& edges, int step) {
+void addLevel(TerrainMesh& mesh, const Block& block, const std::vector<Edge>& edges, const LevelGrid& grid) {
   auto& out = mesh.indices;
-  for (int ix = block.x0; ix < block.x0 + block.nx; ix += step) {
-    for (int iz = block.z0; iz < block.z0 + block.nz; iz += step) {
-      const std::uint32_t a = block.at(ix, iz), b = block.at(ix + step, iz);
-      const std::uint32_t c = block.at(ix, iz + step), d = block.at(ix + step, iz + step);
+  for (std::size_t i = 0; i + 1 < grid.xs.size(); ++i) {
+    for (std::size_t k = 0; k + 1 < grid.zs.size(); ++k) {
+      const std::uint32_t a = block.at(grid.xs[i], grid.zs[k]), b = block.at(grid.xs[i + 1], grid.zs[k]);
+      const std::uint32_t c = block.at(grid.xs[i], grid.zs[k + 1]), d = block.at(grid.xs[i + 1], grid.zs[k + 1]);
       out.insert(out.end(), {a, d, b, a, c, d});
     }
   }
   // Skirt vertex k of an edge hangs below edge sample k; edges are stored one after another.
+  // Edges 0 and 1 run along z, 2 and 3 along x.
   std::uint32_t skirt = block.skirtBase;
-  for (const Edge& edge : edges) {
-    for (std::size_t k = 0; k + std::size_t(step) < edge.samples.size(); k += std::size_t(step)) {
-      const std::uint32_t top0 = block.at(edge.samples[k].first, edge.samples[k].second);
-      const std::uint32_t top1 = block.at(edge.samples[k + step].first, edge.samples[k + step].second);
-      const std::uint32_t low0 = skirt + std::uint32_t(k), low1 = skirt + std::uint32_t(k + step);
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const Edge& edge = edges[e];
+    const std::vector<int>& kept = e < 2 ? grid.zs : grid.xs;
+    const int first = e < 2 ? block.z0 : block.x0;
+    for (std::size_t j = 0; j + 1 < kept.size(); ++j) {
+      const auto k0 = std::size_t(kept[j] - first), k1 = std::size_t(kept[j + 1] - first);
+      const std::uint32_t top0 = block.at(edge.samples[k0].first, edge.samples[k0].second);
+      const std::uint32_t top1 = block.at(edge.samples[k1].first, edge.samples[k1].second);
+      const std::uint32_t low0 = skirt + std::uint32_t(k0), low1 = skirt + std::uint32_t(k1);
       addFacing(out, mesh.vertices, top0, low0, top1, edge.outward);
       addFacing(out, mesh.vertices, top1, low0, low1, edge.outward);
     }
@@ -112,7 +145,7 @@ TerrainMesh TerrainMesh::build(const TerrainData& data, int chunkCells, int leve
       Chunk chunk;
       chunk.bounds = Bounds::fromMinMax(lo, hi);
       for (int level = 0, step = 1; level < levels && block.nx % step == 0 && block.nz % step == 0; ++level, step *= 2)
-        chunk.levels.push_back({0, 0, step == 1 ? 0.0f : levelError(data, block, step)});
+        chunk.levels.push_back({0, 0, step == 1 ? 0.0f : levelError(data, block, levelGrid(block, step, cells))});
       for (const Level& level : chunk.levels) mesh.skirtDepth = std::max(mesh.skirtDepth, level.error);
       blocks.push_back(block);
       mesh.chunks.push_back(std::move(chunk));
@@ -135,7 +168,7 @@ TerrainMesh TerrainMesh::build(const TerrainData& data, int chunkCells, int leve
     for (std::size_t level = 0; level < mesh.chunks[i].levels.size(); ++level) {
       Level& entry = mesh.chunks[i].levels[level];
       entry.firstIndex = mesh.indices.size();
-      addLevel(mesh, block, edges, 1 << level);
+      addLevel(mesh, block, edges, levelGrid(block, 1 << level, cells));
       entry.indexCount = int(mesh.indices.size() - entry.firstIndex);
     }
     Bounds& bounds = mesh.chunks[i].bounds;

@@ -3,8 +3,10 @@
 //
 // Level 0 of every chunk is the exact surface: the heightmap's own triangles, split along the
 // same diagonal as TerrainData (cell A, B = +x, C = +z, D = +x+z gives (A, D, B) and (A, C, D)),
-// so what is drawn is what ray casts hit. Level k uses every 2^k-th sample with the same split;
-// its `error` is the largest vertical distance between it and the exact surface. The renderer
+// so what is drawn is what ray casts hit. Level k uses every 2^k-th sample with the same split
+// (and, in chunks at the terrain's far edges, the last sample but one too: the heightmap's last
+// row and column lie at height 0, and that drop must stay one cell wide); its `error` is the
+// largest vertical distance between it and the exact surface. The renderer
 // draws a chunk at the coarsest level whose error is below a small fraction of the chunk's
 // distance: far away the difference stays under about a pixel and under the depth pull of the
 // lines lying on the ground, so no line sinks into a simplified hill. Where chunks of different

@@ -1,6 +1,7 @@
 // The terrain's drawn triangles: the exact level is the heightmap's own triangulation (what ray
-// casts hit), coarser levels report their true error, skirts face outward, and the level chosen
-// for a distance keeps the error under the tolerance.
+// casts hit), coarser levels report their true error, skirts face outward, the level chosen
+// for a distance keeps the error under the tolerance, and the drop at the terrain's last sample
+// stays one cell wide at every level.
 #include "engine/gl/TerrainMesh.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,29 @@ TEST(TerrainMeshTest, SkirtsFaceOutOfTheirChunk) {
       EXPECT_GT(glm::dot(normal, Vec3{middle.x - centre.x, 0, middle.z - centre.z}), 0);
     }
   }
-  EXPECT_EQ(skirts, 2 * 4 * 16 + 2 * 4 * 8);  // two triangles per edge segment, four edges, both levels
+  // Two triangles per edge segment, four edges, both levels; the coarse level keeps the
+  // terrain's last sample but one as well, so its edges have 9 segments.
+  EXPECT_EQ(skirts, 2 * 4 * 16 + 2 * 4 * 9);
+}
+
+TEST(TerrainMeshTest, ADropAtTheTerrainsLastSampleStaysOneCellWideAtEveryLevel) {
+  // A plane whose last row and column lie at height 0, as the map's heightmaps do.
+  const TerrainData data = terrain([](int ix, int iz) { return ix == 16 || iz == 16 ? 0.0f : float(ix + iz) / 32.0f; });
+  const TerrainMesh mesh = TerrainMesh::build(data, 8, 4);
+  ASSERT_EQ(mesh.chunks.size(), 4u);
+  for (const auto& chunk : mesh.chunks) {
+    ASSERT_EQ(chunk.levels.size(), 4u);
+    // Every level follows the plane and the drop exactly, so none leaves any height out.
+    for (const auto& level : chunk.levels) EXPECT_FLOAT_EQ(level.error, 0);
+  }
+  // The far corner chunk's coarsest level still has the vertices one cell before the drop.
+  const auto& corner = mesh.chunks.back().levels.back();
+  bool keepsTheSampleBeforeTheDrop = false;
+  for (int i = 0; i < corner.indexCount; ++i) {
+    const Vec3 p = mesh.vertices[mesh.indices[corner.firstIndex + std::size_t(i)]].position;
+    keepsTheSampleBeforeTheDrop = keepsTheSampleBeforeTheDrop || (p.x == 30 && p.z == 30 && p.y > 0);
+  }
+  EXPECT_TRUE(keepsTheSampleBeforeTheDrop);
 }
 
 }  // namespace
