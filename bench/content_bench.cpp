@@ -117,7 +117,8 @@ class BuiltArea {
  public:
   BuiltArea() : engine_(phoneScreen()) {
     engine_.loadScene(addBundledMapScene(engine_));
-    engine_.step(1.0 / 60);
+    // The content of a new area is built in slices over the frames after the takeover.
+    for (int frame = 0; frame < kMostBuildFrames && !builtMap(); ++frame) engine_.step(1.0 / 60);
     hub_ = skimap::CreateTerrain::Instance;
   }
   bool ready() const { return builtMap(); }
@@ -158,6 +159,7 @@ class BuiltArea {
   }
 
  private:
+  static constexpr int kMostBuildFrames = 16;
   engine::Engine engine_;
   skimap::CreateTerrain* hub_ = nullptr;
 };
