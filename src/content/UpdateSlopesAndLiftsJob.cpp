@@ -153,11 +153,14 @@ void UpdateSlopesAndLiftsJob::FinishLines() {
   // 4. Lines.
   CreateLinesForSlopesAndLifts(isNorthAmerican);
   CreateStreets();
+
+  // 5. Polygons: like the lines, drawn only once the loading screen goes, so they share the
+  // lines' frame and leave the label anchors' frame lighter.
+  CreateSettlementAreas();
 }
 
 void UpdateSlopesAndLiftsJob::FinishAnchorsAndHandOver() {
-  // 5. Polygons and label anchors.
-  CreateSettlementAreas();
+  // 5. Label anchors.
   CreatePeaks();
   CreatePOIs();
 

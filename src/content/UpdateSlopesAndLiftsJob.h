@@ -187,9 +187,9 @@ class UpdateSlopesAndLiftsJob {
   /// StartLoad's second part: the four layer descriptions and the painted weights.
   void PaintTerrain();
   /// FinishLoad's first part: the previous build's content goes, the capping distance, the
-  /// weights to the terrain, the slope, lift and street lines.
+  /// weights to the terrain, the slope, lift and street lines, the settlement polygons.
   void FinishLines();
-  /// FinishLoad's second part: polygons, anchors, plates, the end of loading, the highlighting,
+  /// FinishLoad's second part: anchors, plates, the end of loading, the highlighting,
   /// the entry-point patches and the hub's loadingJobFinished.
   void FinishAnchorsAndHandOver();
 
