@@ -184,8 +184,8 @@ TEST_F(BundledAreaBuild, TheTakeoverBuildsLinesPaintPolygonsAndPatches) {
 }
 
 // Behind the loading screen the build goes in slices at the ends of the four frames after the
-// takeover: features, painting, the weights and lines, then everything else with the hand-over,
-// so that the map appears with all of its content at once.
+// takeover: features, painting, the weights, lines and settlement polygons, then everything else
+// with the hand-over, so that the map appears with all of its content at once.
 TEST_F(BundledAreaBuild, TheFirstBuildIsSpreadOverFourFramesBehindTheLoadingScreen) {
   ShownMapProbe probe(*hub, eng);
   hub->AddMapListener(&probe);
@@ -207,7 +207,7 @@ TEST_F(BundledAreaBuild, TheFirstBuildIsSpreadOverFourFramesBehindTheLoadingScre
       {true, 0, false, false, false},     // the takeover frame: terrain and loading screen
       {true, 0, false, false, false},     // features
       {true, 0, false, false, false},     // painting
-      {true, lines, true, false, false},  // weights and lines
+      {true, lines, true, true, false},   // weights, lines and settlement polygons
       {false, lines, true, true, true},   // the rest, and the map is shown
   };
   for (std::size_t i = 0; i < frames.size(); ++i) {
