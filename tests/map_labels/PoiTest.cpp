@@ -1,7 +1,7 @@
 // Points of interest: markers made for every point with a label, icons by type, clustering by
 // the greedy chain rule over screen distances (depth included), count texts, what a tap on a
 // cluster does, disabled points, and "jumpToPoi" flashing the marker or its cluster.
-#include "LabelFixture.h"
+#include "tests/map_labels/PoiFixture.h"
 
 #include "camera/SlopeAndLiftManager.h"
 #include "engine/resources/Sprite.h"
@@ -20,31 +20,10 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class PoiTest : public LabelTest {
+class PoiTest : public PoiPlacingTest {
  protected:
   PoiTest() { lookFrom({0, 60, 0}, {0, 0, 200}); }
 
-  // The point 1 unit above the ground under a screen pixel (anchors of points of interest
-  // get no lift of their own; on the ground itself the terrain ray may meet them first).
-  Vec3 groundAt(Vec2 pixel) const {
-    const engine::Ray ray = camera().screenPointToRay(pixel);
-    return ray.getPoint((1 - ray.origin.y) / ray.direction.y);
-  }
-  // A point of interest at a world position.
-  static POIRo poiAt(const std::string& id, Vec3 at, const std::string& type = "hut") {
-    POIRo poi;
-    poi.id = id;
-    poi.name = "Point " + id;
-    poi.type = type;
-    poi.label = Label::make(poi.name, at);
-    poi.nameLabel = Label::make(poi.name, at);
-    return poi;
-  }
-  // Makes the area's points and their markers.
-  void place(std::vector<POIRo> pois) {
-    POIRo::all = std::make_shared<std::vector<POIRo>>(std::move(pois));
-    CreateTerrain::Instance->createPOIs(*POIRo::all);
-  }
   POIRo& poi(std::size_t i) const { return (*POIRo::all)[i]; }
   POILabel& marker(std::size_t i) const { return *dynamic_cast<POILabel*>(poi(i).marker.get()); }
   // The ids of every cluster, in clustering order.

@@ -3,39 +3,16 @@
 #pragma once
 
 #include "engine/input/Input.h"
-#include "tests/map_labels/LabelFixture.h"
-
-#include <string>
-#include <vector>
+#include "tests/map_labels/PoiFixture.h"
 
 namespace skimap::testing {
 
 /// The label layer with the camera looking over flat ground (see the file comment).
-class LabelTapTest : public LabelTest {
+class LabelTapTest : public PoiPlacingTest {
  protected:
   LabelTapTest() {
     CreateTerrain::Instance->loadingTextBG->setActive(false);
     lookFrom({0, 60, 0}, {0, 0, 200});
-  }
-  /// The ground point seen at a pixel (the ground 1 unit up).
-  engine::Vec3 groundAt(engine::Vec2 pixel) const {
-    const engine::Ray ray = camera().screenPointToRay(pixel);
-    return ray.getPoint((1 - ray.origin.y) / ray.direction.y);
-  }
-  /// A point of interest with its marker's and name's anchor.
-  static POIRo poiAt(const std::string& id, engine::Vec3 at, const std::string& type = "hut") {
-    POIRo poi;
-    poi.id = id;
-    poi.name = "Point " + id;
-    poi.type = type;
-    poi.label = Label::make(poi.name, at);
-    poi.nameLabel = Label::make(poi.name, at);
-    return poi;
-  }
-  /// Makes the points the area's and lets the label layer show them.
-  void place(std::vector<POIRo> pois) {
-    POIRo::all = std::make_shared<std::vector<POIRo>>(std::move(pois));
-    CreateTerrain::Instance->createPOIs(*POIRo::all);
   }
   /// A finger down at a pixel, one frame.
   void press(engine::Vec2 at) {
