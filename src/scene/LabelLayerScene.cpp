@@ -287,7 +287,7 @@ SceneObject& poiCluster(engine::Engine& engine, SceneObject* parent, const Label
 
 // The sprite of a built-in icon "icons/<folder>/<name>", or null without resources.
 const engine::Sprite* iconSprite(engine::ResourceStore* store, const char* folder, const char* name) {
-  return store ? store->findSprite(std::string("icons/") + folder + "/" + name) : nullptr;
+  return ui_parts::sprite(store, std::string("icons/") + folder + "/" + name);
 }
 
 void setPoiIcons(MarkerManager& labels, engine::ResourceStore* store) {

@@ -25,14 +25,6 @@ class BackControlTest : public MapTest {
     const auto corners = engine::RectTransform::of(*backButton())->worldCorners();
     return engine::Vec2(corners[0] + corners[2]) * 0.5f;
   }
-  /// A finger down and up again on a screen point.
-  void tap(engine::Vec2 at) {
-    engine::Input& input = *engine_.system<engine::Input>();
-    input.touchDown(1, at);
-    step();
-    input.touchUp(1, at);
-    step();
-  }
 };
 
 TEST_F(BackControlTest, ATapReportsTheBackKeyOnceWithoutTouchingTheMap) {

@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiServices.h"
 #include "records/AreaRo.h"
@@ -80,6 +81,14 @@ class MapTest : public ::testing::Test {
   }
   /// Steps frames until the given seconds of real time have passed.
   void stepSeconds(double seconds) { step(static_cast<int>(seconds * 60 + 0.5)); }
+  /// A finger's tap at a pixel: down in one frame, up in the next.
+  void tap(engine::Vec2 at) {
+    engine::Input& input = *engine_.system<engine::Input>();
+    input.touchDown(1, at);
+    step();
+    input.touchUp(1, at);
+    step();
+  }
 
   /// The hub of the current scene.
   CreateTerrain& hub() const { return *CreateTerrain::Instance; }

@@ -32,14 +32,6 @@ class CompassTest : public MapTest {
     const auto corners = engine::RectTransform::of(compass->sceneObject())->worldCorners();
     return Vec2(corners[0] + corners[2]) * 0.5f;
   }
-  /// A finger down and up again on a screen point.
-  void tap(Vec2 at) {
-    engine::Input& input = *engine_.system<engine::Input>();
-    input.touchDown(1, at);
-    step();
-    input.touchUp(1, at);
-    step();
-  }
 
   Compass* compass = nullptr;
   engine::Transform* camera = nullptr;

@@ -66,14 +66,6 @@ class FriendsMenuTest : public PeopleTest {
     const Vec3 p = object.transform().position();
     return {p.x, p.y};
   }
-  /// A finger's tap at a pixel: down in one frame, up in the next.
-  void tap(Vec2 at) {
-    engine::Input& input = *engine_.system<engine::Input>();
-    input.touchDown(1, at);
-    step();
-    input.touchUp(1, at);
-    step();
-  }
   void openRow() {
     people().FriendMenuClicked();
     stepSeconds(0.5);

@@ -53,13 +53,6 @@ class LiftPopupTest : public MapWithLiftsTest {
     const auto corners = engine::RectTransform::of(object)->worldCorners();
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
   }
-  void tap(engine::Vec2 at) {
-    engine::Input& input = *engine_.system<engine::Input>();
-    input.touchDown(1, at);
-    step();
-    input.touchUp(1, at);
-    step();
-  }
 };
 
 TEST_F(LiftPopupTest, TypeLineGivesTheLocalisedTypeWithTheCapacityOnlyWhenThereIsOne) {
