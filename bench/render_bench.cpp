@@ -87,6 +87,7 @@ void mapFrames(benchmark::State& state) {
 
   std::vector<double> update, render, frame, cpu;
   std::map<std::string, std::vector<double>> passes;
+  const std::int64_t reusesBefore = viewer.renderer().stats().terrainReuses;
   for (auto _ : state) {
     for (int i = 0; i < kFrames; ++i) {
       if (turning) viewer.input().mouseMove(mouse += engine::Vec2{2, 0});
@@ -111,6 +112,7 @@ void mapFrames(benchmark::State& state) {
     state.counters[pass + "_median_ms"] = times[times.size() / 2];
   }
   state.counters["draw_calls"] = viewer.renderer().stats().drawCalls;
+  state.counters["terrain_reuses"] = double(viewer.renderer().stats().terrainReuses - reusesBefore);
   state.SetLabel(std::string(turning ? "turning" : "still") + " camera, 1280x800, " + std::to_string(target.samples()) +
                  " sample(s) per pixel");
 }
@@ -192,6 +194,7 @@ BENCHMARK(lineFramesTurning)->Iterations(1)->Unit(benchmark::kMillisecond);
 // canvases hidden), for quick comparisons of the terrain's drawing: 60 frames after the area
 // has loaded, medians of the terrain pass and of the process's CPU time per frame, and the
 // triangles and chunks the pass drew. SKIMAP_BENCH_TERRAIN_PNG=FILE.png keeps the last frame.
+// The terrain is drawn in every frame (a still camera would otherwise have its picture put back).
 void terrainFrames(benchmark::State& state) {
   constexpr int kTerrainFrames = 60;
   engine::gl::HeadlessContext context;
@@ -199,6 +202,7 @@ void terrainFrames(benchmark::State& state) {
   const skimap::ViewerOptions options = bundledAreaOptions();
   skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
   if (!showBundledArea(viewer, state)) return;
+  viewer.renderer().options().reuseTerrainImage = false;
   viewer.stepFrame(1.0 / 60);
   for (engine::Canvas* canvas : viewer.engine().findObjectsOfType<engine::Canvas>())
     canvas->sceneObject().setActive(false);

@@ -57,6 +57,7 @@ void Renderer::render() {
   stats_.drewFrame = false;
   stats_.drawCalls = 0;
   stats_.terrainTriangles = 0;
+  stats_.terrainReused = false;
   const Camera* camera = engine_.mainCamera();
   if (camera == nullptr) {
     stats_.cpuMilliseconds = 0;
@@ -73,6 +74,7 @@ void Renderer::render() {
 
   counters_.drawCalls = 0;
   counters_.terrainTriangles = 0;
+  counters_.terrainReused = false;
   stats_.passTimes.clear();
   for (const auto& pass : passes_) drawPass(*pass, view);
   if (options_.presentEachFrame) target_->present();
@@ -82,6 +84,8 @@ void Renderer::render() {
   stats_.drewFrame = true;
   stats_.drawCalls = counters_.drawCalls;
   stats_.terrainTriangles = counters_.terrainTriangles;
+  stats_.terrainReused = counters_.terrainReused;
+  if (counters_.terrainReused) ++stats_.terrainReuses;
   stats_.bufferUploads = counters_.bufferUploads;
   stats_.textureUploads = textures_.uploads();
   ++stats_.framesDrawn;

@@ -49,6 +49,8 @@ struct RenderStats {
   /// with waitForGpu (the GPU's work is finished after each pass).
   std::vector<PassTime> passTimes;
   std::int64_t framesDrawn = 0;    ///< frames drawn so far
+  bool terrainReused = false;      ///< the terrain's picture was put back from the last one drawn
+  std::int64_t terrainReuses = 0;  ///< frames so far whose terrain picture was put back
 };
 
 /// How the renderer behaves.
@@ -63,6 +65,10 @@ struct RendererOptions {
   /// rasterised: unset, on software rasterisers, where shading is done per block of pixels
   /// for each small far triangle. Only single-sample targets and a single terrain can have it.
   std::optional<bool> shadeTerrainOncePerPixel;
+  /// Put the terrain's picture back from an exact copy of the last one drawn while nothing it
+  /// is drawn from changes (a still camera), instead of drawing it again. Only offscreen
+  /// targets of one sample per pixel on contexts that copy images (OpenGL 4.3) can have it.
+  bool reuseTerrainImage = true;
   Lighting light;                ///< the scene's light
 };
 
@@ -71,6 +77,7 @@ struct DrawCounters {
   int drawCalls = 0;               ///< draw calls of this frame
   std::int64_t terrainTriangles = 0;  ///< terrain triangles drawn in this frame
   std::uint64_t bufferUploads = 0;  ///< buffer uploads so far
+  bool terrainReused = false;       ///< the terrain pass put its last picture back in this frame
 };
 
 /// One kind of thing the renderer draws (terrain, meshes, lines, canvases).

@@ -31,7 +31,11 @@ std::unique_ptr<ShaderProgram> groundProgram(const char* kind, int layers, const
 }  // namespace
 
 TerrainPass::TerrainPass(const Engine& engine, TextureCache& textures, const RendererOptions& options, bool software)
-    : engine_(engine), textures_(textures), options_(options), software_(software) {
+    : engine_(engine),
+      textures_(textures),
+      options_(options),
+      software_(software),
+      copiesImages_(TerrainImageCache::supported()) {
   // Compile errors show at start.
   for (int layers = 0; layers <= kMaxLayers; ++layers) {
     forward_[std::size_t(layers)] = groundProgram("terrain", layers, terrain_shaders::chunkVertex(),
@@ -432,7 +436,17 @@ void TerrainPass::draw(const FrameView& view, DrawCounters& counters) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the engine's front faces turn clockwise on screen
+  const bool reuse = options_.reuseTerrainImage && copiesImages_;
+  TerrainPictureInputs inputs;
+  if (reuse) {
+    inputs = terrainPictureInputs(terrains, view, oncePerPixel, textures_);
+    if (image_.restore(inputs, view)) {
+      counters.terrainReused = true;
+      return;
+    }
+  }
   for (const Terrain* terrain : terrains) drawTerrain(*terrain, view, oncePerPixel, counters);
+  if (reuse) image_.drawn(std::move(inputs), view);
 }
 
 }  // namespace engine::gl

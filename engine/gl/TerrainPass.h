@@ -18,11 +18,15 @@
 // layers as the depth of a buffer of the ground buffer's own, and one full-screen pass per
 // set, at that set's depth, shades its pixels into the frame. Only targets that lend their
 // buffers (offscreen, one sample per pixel) can be shaded so. Both ways give the same picture.
+//
+// On such targets, while nothing the terrain's picture is drawn from changes (a still camera),
+// the picture last drawn is put back instead of being drawn again (TerrainImageCache).
 #pragma once
 
 #include "engine/gl/GroundBuffer.h"
 #include "engine/gl/Renderer.h"
 #include "engine/gl/ShaderProgram.h"
+#include "engine/gl/TerrainImageCache.h"
 #include "engine/gl/TerrainMesh.h"
 #include "engine/terrain/TerrainData.h"
 
@@ -58,6 +62,7 @@ class TerrainPass final : public RenderPass {
   void sceneUnloading() override {
     copies_.clear();
     pendingMeshes_.clear();
+    image_.forget();
   }
 
  private:
@@ -134,6 +139,8 @@ class TerrainPass final : public RenderPass {
   std::vector<GLsizei> counts_;       // per visible chunk in group order: its level's index count
   std::vector<const void*> offsets_;  // and the byte offset of its first index
   std::uint16_t layerSets_ = 0;       // bit m set when some visible pixel may need the layers of channels m
+  bool copiesImages_;                 // the context copies images exactly (see TerrainImageCache)
+  TerrainImageCache image_;           // the last picture drawn, put back while nothing it shows changes
 };
 
 }  // namespace engine::gl

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "apps/skimap/MapViewer.h"
+#include "camera/LineVisibilityChecker.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "terrain/CreateTerrain.h"
 
 #include <string>
@@ -28,6 +31,13 @@ inline bool stepUntilTheAreaShows(skimap::MapViewer& viewer) {
   };
   for (int i = 0; i < 120 && !shown(); ++i) viewer.stepFrame(1.0 / 60);
   return shown();
+}
+
+/// Makes the shown area's frames alike from one to the next: hides the canvases (labels fade in
+/// over time) and stops the lines' visibility check (it shows and hides lines over frames).
+inline void holdTheViewStill(skimap::MapViewer& viewer) {
+  for (Canvas* canvas : viewer.engine().findObjectsOfType<Canvas>()) canvas->sceneObject().setActive(false);
+  skimap::CreateTerrain::Instance->lineVisibilityChecker->StopChecking();
 }
 
 }  // namespace engine::gl::testing

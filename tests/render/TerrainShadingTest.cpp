@@ -164,9 +164,8 @@ TEST(BundledAreaTerrainShadingTest, OncePerPixelLooksAsTheForwardShading) {
   const skimap::ViewerOptions options = bundledAreaOptions(kWidth, kHeight);  // the viewer keeps a reference
   skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
   ASSERT_TRUE(stepUntilTheAreaShows(viewer));
-  for (Canvas* canvas : viewer.engine().findObjectsOfType<Canvas>()) canvas->sceneObject().setActive(false);
+  holdTheViewStill(viewer);
   skimap::CreateTerrain& hub = *skimap::CreateTerrain::Instance;
-  hub.lineVisibilityChecker->StopChecking();
   for (auto* list : {&hub.allLines, &hub.allBlobs})
     for (const auto& line : *list)
       if (line) line->setActive(false);
