@@ -6,6 +6,7 @@
 #include "engine/lines/Line.h"
 #include "engine/lines/LineView.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -169,6 +170,20 @@ void main() {
 }
 )";
 
+// The six planes of a view-projection's frustum, each (normal, offset) with the inside positive.
+std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
+  const auto row = [&](int r) { return Vec4{viewProjection[0][r], viewProjection[1][r], viewProjection[2][r], viewProjection[3][r]}; };
+  return {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+}
+
+bool boxInFrustum(const std::array<Vec4, 6>& planes, const Bounds& box) {
+  for (const Vec4& p : planes) {
+    const Vec3 n{p.x, p.y, p.z};
+    if (glm::dot(n, box.center) + glm::dot(glm::abs(n), box.extents) + p.w < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 LinePass::LinePass(const Engine& engine, TextureCache& textures)
@@ -232,7 +247,8 @@ void LinePass::rebuild(const std::vector<Line*>& lines, DrawCounters& counters) 
     if (stroke.screenU()) group.screenULines.push_back({line, base});
     group.vertices.insert(group.vertices.end(), stroke.vertices.begin(), stroke.vertices.end());
     group.u.insert(group.u.end(), stroke.u.begin(), stroke.u.end());
-    group.ranges.push_back({group.indices.size(), GLsizei(stroke.indices.size()), stroke.bounds, stroke.maxHalfWidth});
+    for (const StrokePiece& piece : stroke.pieces)
+      group.ranges.push_back({group.indices.size() + piece.firstIndex, GLsizei(piece.indexCount), piece.bounds, piece.reach});
     for (std::uint32_t index : stroke.indices) group.indices.push_back(base + index);
   }
   for (Group& group : groups_) upload(group, counters);
@@ -283,18 +299,18 @@ void LinePass::setViewUniforms(const FrameView& view) {
   program_.set("uMitreLimit", kMitreLimit);
 }
 
-// Lines whose box, grown by their half width at its far side, is in view; consecutive ones are
+// Pieces whose box, grown by their reach at its far side, is in view; consecutive ones are
 // drawn as one run.
 void LinePass::drawVisible(const Group& group, const FrameView& view, DrawCounters& counters) {
   const LineView line(*view.camera);
+  const std::array<Vec4, 6> planes = frustumPlanes(view.viewProjection);
   drawCounts_.clear();
   drawOffsets_.clear();
   std::size_t runEnd = ~std::size_t(0);
   for (const Range& range : group.ranges) {
-    if (range.indexCount == 0) continue;
     const float farthest = glm::distance(range.bounds.center, view.cameraPosition) + glm::length(range.bounds.extents);
-    const Bounds grown{range.bounds.center, range.bounds.extents + Vec3(range.maxHalfWidth * farthest / line.focal)};
-    if (!view.camera->isVisible(grown)) continue;
+    const Bounds grown{range.bounds.center, range.bounds.extents + Vec3(range.reach * farthest / line.focal)};
+    if (!boxInFrustum(planes, grown)) continue;
     if (range.firstIndex == runEnd) {
       drawCounts_.back() += range.indexCount;
     } else {

@@ -7,8 +7,8 @@
 // is recomputed (one projection per point) when the view changed.
 //
 // Lines are merged by texture into a few vertex buffers, one draw call each, which draws only
-// the runs of lines whose boxes are in view (the vertex work of a software rasteriser grows
-// with every vertex given to it, seen or not). The merged buffers are rebuilt and uploaded only
+// the runs of line pieces whose boxes are in view (the vertex work of a software rasteriser
+// grows with every vertex given to it, seen or not). The merged buffers are rebuilt and uploaded only
 // in frames in which the set of shown lines or any line's stroke changed.
 #pragma once
 
@@ -46,12 +46,13 @@ class LinePass final : public RenderPass {
     const Line* line = nullptr;
     std::size_t firstVertex = 0;
   };
-  // Where a line's triangles lie in its group's index buffer, and the box they stay near.
+  // Where a piece of a line's triangles lies in its group's index buffer, and the box its
+  // vertices stay near (StrokePiece).
   struct Range {
     std::size_t firstIndex = 0;
     GLsizei indexCount = 0;
     Bounds bounds;
-    float maxHalfWidth = 0;
+    float reach = 0;
   };
   struct Group {
     const Texture* texture = nullptr;
@@ -59,7 +60,7 @@ class LinePass final : public RenderPass {
     std::vector<Vec2> u;
     std::vector<std::uint32_t> indices;
     std::vector<ScreenULine> screenULines;
-    std::vector<Range> ranges;  // one per line, in buffer order
+    std::vector<Range> ranges;  // one per piece of every line, in buffer order
     GlVertexArray vertexArray;
     GlBuffer vertexBuffer;
     GlBuffer uBuffer;

@@ -122,6 +122,38 @@ class StrokeBuilder {
   const std::vector<Vec3>& points_;
 };
 
+// How far a vertex of the stroke may stand off its anchor, in half widths of its segment: a
+// welded corner moves out to its mitre, a points line's square reaches out to its corners.
+float reachFactor(const LineStroke& stroke) {
+  if (stroke.kind == LineKind::Points) return 1.41422f;
+  return stroke.joins == LineJoins::Weld ? kMitreLimit : 1.0f;
+}
+
+// Cuts the triangles into pieces, each with the box of its vertices' anchors. A vertex lies at
+// its anchor, at a point between its anchor and the other end of its segment (where the near
+// plane cuts it), or at a screen offset from one of those; both ends of a segment are anchors
+// of its quad, so the box, grown by the offset, holds every vertex of the piece.
+void buildPieces(LineStroke& stroke) {
+  stroke.pieces.clear();
+  const float factor = reachFactor(stroke);
+  const auto count = std::uint32_t(stroke.indices.size());
+  for (std::uint32_t first = 0; first < count; first += 3 * kStrokePieceTriangles) {
+    StrokePiece piece;
+    piece.firstIndex = first;
+    piece.indexCount = std::min(3 * kStrokePieceTriangles, count - first);
+    const LineStrokeVertex& start = stroke.vertices[stroke.indices[first]];
+    Vec3 lo = start.anchor, hi = lo;
+    for (std::uint32_t k = first; k < first + piece.indexCount; ++k) {
+      const LineStrokeVertex& v = stroke.vertices[stroke.indices[k]];
+      lo = glm::min(lo, v.anchor);
+      hi = glm::max(hi, v.anchor);
+      piece.reach = std::max(piece.reach, v.halfWidth * factor);
+    }
+    piece.bounds = Bounds::fromMinMax(lo, hi);
+    stroke.pieces.push_back(piece);
+  }
+}
+
 }  // namespace
 
 void buildLineStroke(LineStroke& stroke) {
@@ -136,6 +168,7 @@ void buildLineStroke(LineStroke& stroke) {
   StrokeBuilder builder(stroke);
   if (stroke.kind == LineKind::Points) builder.buildPoints();
   else builder.buildContinuous();
+  buildPieces(stroke);
 }
 
 void strokeScreenU(const LineStroke& stroke, const Camera& camera, std::span<Vec2> out, std::vector<Vec2>& scratch) {

@@ -62,6 +62,19 @@ struct LineStrokeVertex {
 };
 static_assert(sizeof(LineStrokeVertex) == 52, "the renderer uploads LineStrokeVertex arrays as they are");
 
+/// A run of a stroke's triangles with the box its vertices stay near, so that the renderer can
+/// leave out the parts of a long line that lie outside the view.
+struct StrokePiece {
+  std::uint32_t firstIndex = 0;  ///< its first index in LineStroke::indices
+  std::uint32_t indexCount = 0;  ///< its indices, three per triangle
+  Bounds bounds;                 ///< box around the anchors of its vertices (world)
+  float reach = 0;               ///< how far, in pixels, a vertex may stand off its anchor
+};
+
+/// Triangles per StrokePiece: small enough that a line partly in view gives little unseen
+/// vertex work, large enough that the per-frame test of the pieces stays cheap.
+inline constexpr std::uint32_t kStrokePieceTriangles = 32;
+
 /// A line's stroke: its source (world points and style) and what the renderer uploads.
 struct LineStroke {
   // ---- source: what the line looked like when it was drawn --------------------------------
@@ -82,6 +95,7 @@ struct LineStroke {
   std::vector<std::uint32_t> indices;  ///< triangles, three indices each
   Bounds bounds;                       ///< box around the points (world)
   float maxHalfWidth = 0;              ///< half the widest segment's width, pixels
+  std::vector<StrokePiece> pieces;     ///< the triangles in runs of kStrokePieceTriangles, in order
 
   /// The style part of the source, as the geometry builder takes it.
   LineStyle style() const { return {kind, joins, textureScale, widths, colors}; }

@@ -320,6 +320,64 @@ TEST_F(LinePicturesTest, ALineKeepsItsPixelWidthWhileTheCameraMovesWithoutBeingD
   EXPECT_EQ(line.drawCount(), draws);
 }
 
+// Pixels of a frame close to a colour.
+int pixelsOf(const FramePixels& frame, const Rgb& color) {
+  int count = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) count += near(rgb(frame, x, y), color, 40);
+  return count;
+}
+
+// A straight line of many points from a to b (many pieces, each tested against the view).
+Line& addStraight(Engine& engine, const std::string& name, Vec3 a, Vec3 b, int points, const Color& color) {
+  Line& line = Line::create(engine, name, points);
+  for (int i = 0; i < points; ++i) line.points()[std::size_t(i)] = a + (b - a) * (float(i) / float(points - 1));
+  line.setWidth(6);
+  line.setColor(color);
+  line.joins = LineJoins::Weld;
+  line.draw3D();
+  return line;
+}
+
+TEST_F(LinePicturesTest, PartsOfLinesOutOfViewAreLeftOutAndComeBackWhenTheCameraTurnsToThem) {
+  // High above the ground, no terrain: every line is seen wherever the view holds it.
+  Camera& camera = addCamera({0, 100, 0}, {0, 100, -50});
+  const Rgb red{230, 20, 20}, blue{20, 20, 230};
+  // Far to both sides of the view and through its middle: most of its pieces lie outside.
+  addStraight(*engine, "across", {-3000, 100, -50}, {3000, 100, -50}, 600, Color::fromBytes(230, 20, 20));
+  // Behind the camera.
+  addStraight(*engine, "behind", {-30, 95, 60}, {30, 95, 60}, 40, Color::fromBytes(20, 20, 230));
+
+  FramePixels ahead = stepAndRead();
+  EXPECT_GT(pixelsOf(ahead, red), 5 * kPictureWidth) << "the part of the long line in view is drawn across the screen";
+  EXPECT_EQ(pixelsOf(ahead, blue), 0);
+
+  camera.transform().rotateAround({0, 100, 0}, {0, 1, 0}, 180);
+  const FramePixels turned = stepAndRead();
+  EXPECT_GT(pixelsOf(turned, blue), 100) << "the line behind shows once the camera faces it";
+  EXPECT_EQ(pixelsOf(turned, red), 0);
+  if (HasFailure()) keep(turned);
+}
+
+TEST_F(LinePicturesTest, ALineRestyledAfterItWasMergedWithOthersShowsItsNewColourAndWidth) {
+  addCamera({0, 100, 0}, {0, 100, -50});
+  Line& first = addStraight(*engine, "first", {-40, 110, -50}, {40, 110, -50}, 30, Color::fromBytes(230, 20, 20));
+  addStraight(*engine, "second", {-40, 90, -50}, {40, 90, -50}, 30, Color::fromBytes(20, 20, 230));
+  const FramePixels before = stepAndRead();
+  const int redBefore = pixelsOf(before, {230, 20, 20});
+  ASSERT_GT(redBefore, 100);
+
+  first.setColor(Color::fromBytes(20, 200, 20));
+  first.setWidth(12);
+  first.draw3D();
+  const FramePixels after = stepAndRead();
+  EXPECT_EQ(pixelsOf(after, {230, 20, 20}), 0);
+  const int green = pixelsOf(after, {20, 200, 20});
+  EXPECT_NEAR(double(green) / redBefore, 2.0, 0.25) << "twice the width";
+  EXPECT_NEAR(pixelsOf(after, {20, 20, 230}), pixelsOf(before, {20, 20, 230}), 4) << "the other line is as it was";
+  if (HasFailure()) keep(after);
+}
+
 // The bundled area in the viewer, its lines and its terrain, at a density.
 class BundledAreaLinesTest : public ::testing::TestWithParam<float> {
  protected:
