@@ -9,6 +9,8 @@
 #include "engine/io/ImageCodec.h"
 #include "engine/lines/Line.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiSystem.h"
 #include "camera/LineVisibilityChecker.h"
 #include "terrain/CreateTerrain.h"
 
@@ -71,6 +73,23 @@ bool showBundledArea(skimap::MapViewer& viewer, benchmark::State& state) {
   return mapShown();
 }
 
+// Presses the right mouse button where the map, not a label or a control, takes it (a press on
+// the UI turns nothing): the first of a few points near the middle of the screen that the UI
+// does not cover. Returns where the mouse is; the drag turns the camera from the next frame on.
+engine::Vec2 pressRightMouseOnTheMap(skimap::MapViewer& viewer) {
+  const engine::UiSystem* ui = viewer.engine().system<engine::UiSystem>();
+  engine::Vec2 mouse{0};
+  for (const engine::Vec2 point : {engine::Vec2{640, 400}, engine::Vec2{640, 320}, engine::Vec2{560, 400},
+                                   engine::Vec2{720, 400}, engine::Vec2{640, 480}}) {
+    mouse = point;
+    viewer.input().mouseMove(mouse);
+    viewer.stepFrame(1.0 / 60);
+    if (ui == nullptr || !ui->pointerOverUi(engine::kMousePointerId)) break;
+  }
+  viewer.input().mouseButton(engine::MouseButton::Right, true);
+  return mouse;
+}
+
 void mapFrames(benchmark::State& state) {
   const int samples = int(state.range(0));
   const bool turning = state.range(1) != 0;
@@ -79,11 +98,7 @@ void mapFrames(benchmark::State& state) {
   const skimap::ViewerOptions options = bundledAreaOptions();
   skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
   if (!showBundledArea(viewer, state)) return;
-  engine::Vec2 mouse{640, 400};
-  if (turning) {
-    viewer.input().mouseMove(mouse);
-    viewer.input().mouseButton(engine::MouseButton::Right, true);
-  }
+  engine::Vec2 mouse = turning ? pressRightMouseOnTheMap(viewer) : engine::Vec2{640, 400};
 
   std::vector<double> update, render, frame, cpu;
   std::map<std::string, std::vector<double>> passes;
@@ -163,9 +178,7 @@ void lineFramesTurning(benchmark::State& state) {
   const skimap::ViewerOptions options = bundledAreaOptions();
   skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
   if (!showBundledArea(viewer, state)) return;
-  engine::Vec2 mouse{640, 400};
-  viewer.input().mouseMove(mouse);
-  viewer.input().mouseButton(engine::MouseButton::Right, true);
+  engine::Vec2 mouse = pressRightMouseOnTheMap(viewer);
   std::vector<double> update, lines, frame;
   for (auto _ : state) {
     for (int i = 0; i < kTurningFrames; ++i) {
