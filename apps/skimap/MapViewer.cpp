@@ -10,7 +10,6 @@
 
 #include <epoxy/gl.h>
 
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -128,8 +127,7 @@ void MapViewer::logFirstPicture(bool areaShownBefore) {
   if (firstPictureLogged_ || !areaShownBefore || !state().drew_last_frame) return;
   firstPictureLogged_ = true;
   glFinish();  // the picture is done once the GPU (or the software rasteriser) has drawn it
-  const double ms = millisecondsSinceProcessStart();
-  if (ms >= 0) engine::Log::info("first picture of the area after " + std::to_string(std::lround(ms)) + " ms");
+  logTimeSinceProcessStart("first picture of the area");
 }
 
 }  // namespace skimap

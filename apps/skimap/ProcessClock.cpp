@@ -2,6 +2,9 @@
 // clock.
 #include "apps/skimap/ProcessClock.h"
 
+#include "engine/core/Log.h"
+
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -30,6 +33,11 @@ double millisecondsSinceProcessStart() {
   if (ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
   const double nowMs = double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
   return nowMs - double(startTicks) * 1e3 / double(ticksPerSecond);
+}
+
+void logTimeSinceProcessStart(const std::string& what) {
+  const double ms = millisecondsSinceProcessStart();
+  if (ms >= 0) engine::Log::info(what + " after " + std::to_string(std::lround(ms)) + " ms");
 }
 
 }  // namespace skimap

@@ -22,6 +22,10 @@ class HostFramebuffer final : public RenderTarget {
   void present() override {}
   /// Reads the framebuffer (for the default one: the back buffer, before the host swaps).
   FramePixels readPixels() override;
+  /// The host's renderbuffers when its framebuffer object draws into one-sample RGBA8 colour
+  /// and 24-bit depth with 8-bit stencil renderbuffers; zeros for anything else (the default
+  /// framebuffer, textures, other formats, multisampling).
+  Buffers singleSampleBuffers() const override;
 
   /// The host resized its framebuffer.
   void resize(int width, int height);

@@ -22,6 +22,16 @@ class OffscreenTarget final : public RenderTarget {
   /// Resolves the multisampled frame into the readable colour buffer and submits the frame,
   /// waiting for the one before it, as a window's swap would.
   void present() override;
+  /// Resolves the multisampled frame into the readable colour buffer (nothing to do with one
+  /// sample per pixel); the frame drawn since bind() is then what readPixels() returns.
+  void resolve();
+  /// Gives the buffers a new size (their content is undefined then). The framebuffer and
+  /// renderbuffer names stay, so that whoever holds them keeps drawing into this target.
+  void resize(int width, int height);
+  /// The framebuffer object frames are drawn into (multisampled when samples() > 1).
+  GLuint drawFramebuffer() const { return drawFramebuffer_.name(); }
+  /// The framebuffer object holding the resolved frame (the drawing one without multisampling).
+  GLuint readFramebuffer() const { return samples_ > 1 ? readFramebuffer_.name() : drawFramebuffer_.name(); }
   FramePixels readPixels() override;
   Buffers singleSampleBuffers() const override;
   /// Samples per pixel actually used (1 without multisampling).
@@ -30,6 +40,8 @@ class OffscreenTarget final : public RenderTarget {
  private:
   int width_;
   int height_;
+  void storeBuffers();
+
   int samples_;
   GlFramebuffer drawFramebuffer_;  // where frames are drawn (multisampled or not)
   GlRenderbuffer drawColor_;

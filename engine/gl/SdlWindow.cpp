@@ -6,10 +6,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace engine::gl {
 namespace {
 
-void requestContext(int samples, bool alpha) {
+void requestContext(bool alpha) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -17,8 +19,9 @@ void requestContext(int samples, bool alpha) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha ? 8 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+  // Multisampling, where the GPU has it, is the frame's (see the header).
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -29,36 +32,50 @@ void requestContext(int samples, bool alpha) {
 
 }  // namespace
 
+int windowFrameSamples(int asked, bool softwareRasterizer) { return softwareRasterizer ? 1 : std::max(asked, 1); }
+
 SdlWindow::SdlWindow(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw GlError(std::string("cannot open the window: SDL video does not start: ") + SDL_GetError());
   }
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  for (int samples : {options.samples, 0}) {
-    requestContext(samples, options.alpha);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height, flags);
-    if (window_ == nullptr) continue;
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_ != nullptr) break;
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    if (samples == 0) break;
+  requestContext(options.alpha);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    fail("no window with an OpenGL 3.3 core context");
   }
-  if (window_ == nullptr || context_ == nullptr) fail("no window with an OpenGL 3.3 core context");
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  try {
+    frame_ = std::make_unique<OffscreenTarget>(width(), height(),
+                                               windowFrameSamples(options.samples, isSoftwareRasterizer()));
+  } catch (...) {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw;
+  }
 }
 
 SdlWindow::~SdlWindow() {
+  frame_.reset();  // its GL objects go while the context is current
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::bind() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width(), height());
+  fitFrameToDrawable();
+  frame_->bind();
+}
+
+void SdlWindow::fitFrameToDrawable() {
+  const int w = width();
+  const int h = height();
+  if (w > 0 && h > 0) frame_->resize(w, h);  // a minimised window keeps its last frame
 }
 
 int SdlWindow::width() const {
@@ -73,16 +90,28 @@ int SdlWindow::height() const {
   return h;
 }
 
-void SdlWindow::present() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::present() {
+  showFrame();
+  swap();
+}
+
+void SdlWindow::showFrame() {
+  frame_->resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->readFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // A frame not yet fitted to a resized drawable is shown at its own size, from the lower left.
+  glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, frame_->width(), frame_->height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 FramePixels SdlWindow::readPixels() {
-  FramePixels frame{width(), height(), {}};
-  frame.rgba.resize(std::size_t(frame.width) * frame.height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
-  return frame;
+  frame_->resolve();
+  return frame_->readPixels();
 }
+
+RenderTarget::Buffers SdlWindow::singleSampleBuffers() const { return frame_->singleSampleBuffers(); }
 
 }  // namespace engine::gl

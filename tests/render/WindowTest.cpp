@@ -1,5 +1,7 @@
 // The window target: the same renderer draws the same frame into an SDL window (here on SDL's
-// offscreen video driver, which needs no display) as into the offscreen framebuffer.
+// offscreen video driver, which needs no display) as into the offscreen framebuffer; the window
+// shows its frame as drawn, follows a resize and picks its samples by rasteriser.
+#include "BundledAreaViewer.h"
 #include "RenderFixture.h"
 
 #include "engine/core/SceneObject.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/UiServices.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace engine::gl::testing {
 namespace {
@@ -42,12 +45,35 @@ FramePixels drawInto(RenderTarget& target, bool readBeforePresent) {
   return frame;
 }
 
+/// A small SDL window on SDL's offscreen video driver.
+SdlWindow smallWindow(int width = 160, int height = 120) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  return SdlWindow({.title = "skimap test", .width = width, .height = height, .vsync = false});
+}
+
+/// What the window's back buffer holds (after showFrame, before the swap).
+FramePixels backBuffer(const SdlWindow& window) {
+  FramePixels shown{window.width(), window.height(), {}};
+  shown.rgba.resize(std::size_t(shown.width) * shown.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, shown.width, shown.height, GL_RGBA, GL_UNSIGNED_BYTE, shown.rgba.data());
+  return shown;
+}
+
+/// RGB bytes of a frame, row by row (alpha left out: the window's surface has none).
+std::vector<std::uint8_t> rgbBytes(const FramePixels& frame) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < frame.rgba.size(); i += 4) out.insert(out.end(), &frame.rgba[i], &frame.rgba[i + 3]);
+  return out;
+}
+
 TEST(WindowTest, WindowAndOffscreenTargetShowTheSameFrame) {
   HeadlessContext& headless = sharedContext();
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   FramePixels inWindow;
   {
-    SdlWindow window({.title = "skimap test", .width = 160, .height = 120, .samples = 0, .vsync = false});
+    SdlWindow window = smallWindow();
     ASSERT_EQ(window.width(), 160);
     inWindow = drawInto(window, true);
   }
@@ -62,11 +88,98 @@ TEST(WindowTest, WindowAndOffscreenTargetShowTheSameFrame) {
   EXPECT_TRUE(near(rgb(inWindow, 5, 5), {90, 140, 200}, 2));
 }
 
+TEST(WindowTest, WindowShowsItsFrameAsDrawnAndKeepsItAfterTheSwap) {
+  HeadlessContext& headless = sharedContext();
+  {
+    SdlWindow window = smallWindow();
+    const FramePixels drawn = drawInto(window, true);  // read before present(), which swaps
+    window.showFrame();
+    EXPECT_EQ(rgbBytes(backBuffer(window)), rgbBytes(drawn));
+    window.swap();
+    // The frame, unlike a swapped back buffer, still holds the picture for a screenshot.
+    EXPECT_EQ(window.readPixels().rgba, drawn.rgba);
+  }
+  headless.makeCurrent();
+}
+
+TEST(WindowTest, ResizedWindowDrawsItsFrameAtTheNewSizeIntoTheSameFramebuffer) {
+  HeadlessContext& headless = sharedContext();
+  {
+    SdlWindow window = smallWindow();
+    const GLuint framebuffer = window.frameFramebuffer();
+    SDL_SetWindowSize(window.handle(), 200, 90);
+    ASSERT_EQ(window.width(), 200);
+    ASSERT_EQ(window.height(), 90);
+    const FramePixels drawn = drawInto(window, true);
+    ASSERT_EQ(drawn.width, 200);
+    ASSERT_EQ(drawn.height, 90);
+    EXPECT_TRUE(near(rgb(drawn, 100, 45), {20, 200, 60}, 2));  // the square at the new centre
+    EXPECT_TRUE(near(rgb(drawn, 198, 88), {90, 140, 200}, 2));
+    EXPECT_EQ(window.frameFramebuffer(), framebuffer);  // a host drawing into it keeps its name
+    // (SDL's offscreen driver keeps its surface at the first size, so what a resized window
+    // shows is seen only on a display.)
+  }
+  headless.makeCurrent();
+}
+
+TEST(WindowTest, FrameHasOneSampleOnSoftwareRasterisersAndTheAskedSamplesOnGpus) {
+  struct Case {
+    int asked;
+    bool software;
+    int samples;
+  };
+  for (const Case& c : {Case{4, true, 1}, Case{4, false, 4}, Case{0, false, 1}, Case{1, false, 1}, Case{8, true, 1}}) {
+    EXPECT_EQ(windowFrameSamples(c.asked, c.software), c.samples) << c.asked << (c.software ? " software" : " GPU");
+  }
+  HeadlessContext& headless = sharedContext();
+  {
+    SdlWindow window = smallWindow();
+    const bool software = isSoftwareRasterizer();
+    EXPECT_EQ(window.frameSamples() == 1, software);
+    // Only a one-sample frame lends its buffers to the passes that draw through their own.
+    EXPECT_EQ(window.singleSampleBuffers().color != 0, software);
+    GLint surfaceSamples = -1;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &surfaceSamples);
+    EXPECT_EQ(surfaceSamples, 0);  // the window's own surface is never multisampled
+  }
+  headless.makeCurrent();
+}
+
+// The map of the bundled area drawn into the window's frame is the picture it draws into an
+// offscreen target (both shade the terrain once per pixel on a software rasteriser).
+TEST(WindowTest, BundledAreaInTheWindowIsThePictureOfTheOffscreenTarget) {
+  constexpr int kWidth = 320, kHeight = 200;
+  HeadlessContext& headless = sharedContext();
+  Log::setEchoToStderr(false);
+  const skimap::ViewerOptions options = bundledAreaOptions(kWidth, kHeight);  // the viewer keeps a reference
+  const auto picture = [&](RenderTarget& target) {
+    skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
+    EXPECT_TRUE(stepUntilTheAreaShows(viewer));
+    viewer.stepFrame(1.0 / 60);
+    return target.readPixels();
+  };
+  FramePixels inWindow;
+  {
+    SdlWindow window = smallWindow(kWidth, kHeight);
+    inWindow = picture(window);
+  }
+  headless.makeCurrent();
+  OffscreenTarget offscreen(kWidth, kHeight, 1);
+  const FramePixels offscreenFrame = picture(offscreen);
+  Log::setEchoToStderr(true);
+  ASSERT_EQ(inWindow.rgba.size(), offscreenFrame.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < inWindow.rgba.size(); i += 4)
+    differing += std::equal(&inWindow.rgba[i], &inWindow.rgba[i + 3], &offscreenFrame.rgba[i]) ? 0 : 1;
+  EXPECT_EQ(differing, 0u);
+  EXPECT_FALSE(near(rgb(inWindow, kWidth / 2, 2), rgb(inWindow, kWidth / 2, kHeight - 2), 8));  // ground and sky
+}
+
 TEST(WindowTest, WindowEventsReachTheMapsInputAndFocusThroughTheCInterface) {
   HeadlessContext& headless = sharedContext();
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   {
-    SdlWindow window({.title = "skimap test", .width = 160, .height = 120, .samples = 0, .vsync = false});
+    SdlWindow window = smallWindow();
     skimap::ViewerOptions options;
     options.dataPath = std::string(SKIMAP_SOURCE_DIR) + "/data";
     options.width = 160;
