@@ -69,6 +69,9 @@ struct RendererOptions {
   /// is drawn from changes (a still camera), instead of drawing it again. Only offscreen
   /// targets of one sample per pixel on contexts that copy images (OpenGL 4.3) can have it.
   bool reuseTerrainImage = true;
+  /// Leave out terrain chunks hidden behind nearer ground (found on the CPU, conservatively:
+  /// the picture is the same either way).
+  bool leaveOutHiddenTerrain = true;
   Lighting light;                ///< the scene's light
 };
 

@@ -93,8 +93,11 @@ std::vector<Edge> edgesOf(const Block& block) {
   return edges;
 }
 
-void addLevel(TerrainMesh& mesh, const Block& block, const std::vector<Edge>& edges, const LevelGrid& grid) {
+/// Appends a level's surface triangles and then each edge's skirt, noting their index counts.
+void addLevel(TerrainMesh& mesh, const Block& block, const std::vector<Edge>& edges, const LevelGrid& grid,
+              TerrainMesh::Level& level) {
   auto& out = mesh.indices;
+  level.firstIndex = out.size();
   for (std::size_t i = 0; i + 1 < grid.xs.size(); ++i) {
     for (std::size_t k = 0; k + 1 < grid.zs.size(); ++k) {
       const std::uint32_t a = block.at(grid.xs[i], grid.zs[k]), b = block.at(grid.xs[i + 1], grid.zs[k]);
@@ -102,6 +105,7 @@ void addLevel(TerrainMesh& mesh, const Block& block, const std::vector<Edge>& ed
       out.insert(out.end(), {a, d, b, a, c, d});
     }
   }
+  level.surfaceIndexCount = int(out.size() - level.firstIndex);
   // Skirt vertex k of an edge hangs below edge sample k; edges are stored one after another.
   // Edges 0 and 1 run along z, 2 and 3 along x.
   std::uint32_t skirt = block.skirtBase;
@@ -109,6 +113,7 @@ void addLevel(TerrainMesh& mesh, const Block& block, const std::vector<Edge>& ed
     const Edge& edge = edges[e];
     const std::vector<int>& kept = e < 2 ? grid.zs : grid.xs;
     const int first = e < 2 ? block.z0 : block.x0;
+    const std::size_t edgeStart = out.size();
     for (std::size_t j = 0; j + 1 < kept.size(); ++j) {
       const auto k0 = std::size_t(kept[j] - first), k1 = std::size_t(kept[j + 1] - first);
       const std::uint32_t top0 = block.at(edge.samples[k0].first, edge.samples[k0].second);
@@ -117,13 +122,116 @@ void addLevel(TerrainMesh& mesh, const Block& block, const std::vector<Edge>& ed
       addFacing(out, mesh.vertices, top0, low0, top1, edge.outward);
       addFacing(out, mesh.vertices, top1, low0, low1, edge.outward);
     }
+    level.skirtIndexCount[e] = int(out.size() - edgeStart);
     skirt += std::uint32_t(edge.samples.size());
+  }
+  level.indexCount = int(out.size() - level.firstIndex);
+}
+
+/// The lowest sample of the cells from (x0, z0) to (x1, z1).
+float lowestSample(const TerrainData& data, int x0, int z0, int x1, int z1) {
+  float lowest = 1e30f;
+  for (int ix = x0; ix <= x1; ++ix)
+    for (int iz = z0; iz <= z1; ++iz) lowest = std::min(lowest, data.height(ix, iz));
+  return lowest;
+}
+
+/// The floor over the cells from (x0, z0) to (x1, z1) at height y.
+TerrainMesh::Floor flatFloor(const TerrainData& data, int x0, int z0, int x1, int z1, float y) {
+  const Vec3 lo = data.samplePosition(x0, z0), hi = data.samplePosition(x1, z1);
+  return {{Vec3{lo.x, y, lo.z}, Vec3{hi.x, y, lo.z}, Vec3{hi.x, y, hi.z}, Vec3{lo.x, y, hi.z}}};
+}
+
+/// The chunk's floors, over blocks of `step` x `step` cells (the coarsest level's cells, so
+/// that the triangles of every level over a block have their corners in it; a level's surface
+/// and a floor's plane are then both linear on each triangle, and the surface is at or above
+/// the floor wherever it is at the triangle's corners):
+/// - per block, the plane through three of its corners, lowered until no sample of the block
+///   lies below it: on slopes it follows the ground closely;
+/// - per pair of neighbouring blocks (toward +x and +z, the next chunk's included), a flat
+///   floor at their lowest sample, so that the line where two blocks' floors meet, seen edge
+///   on, is covered too.
+std::vector<TerrainMesh::Floor> floorsOf(const TerrainData& data, const Block& block, int step, int lastSample) {
+  std::vector<TerrainMesh::Floor> floors;
+  for (int x = block.x0; x < block.x0 + block.nx; x += step) {
+    for (int z = block.z0; z < block.z0 + block.nz; z += step) {
+      const Vec3 a = data.samplePosition(x, z), b = data.samplePosition(x + step, z);
+      const Vec3 c = data.samplePosition(x, z + step), d = data.samplePosition(x + step, z + step);
+      float below = 0;
+      for (int ix = x; ix <= x + step; ++ix) {
+        for (int iz = z; iz <= z + step; ++iz) {
+          const float fx = float(ix - x) / float(step), fz = float(iz - z) / float(step);
+          below = std::max(below, a.y + (b.y - a.y) * fx + (c.y - a.y) * fz - data.height(ix, iz));
+        }
+      }
+      const Vec3 down{0, below, 0};
+      // d on the plane through a, b and c.
+      floors.push_back({{a - down, b - down, Vec3{d.x, b.y + c.y - a.y, d.z} - down, c - down}});
+      if (x + 2 * step <= lastSample) floors.push_back(flatFloor(data, x, z, x + 2 * step, z + step, lowestSample(data, x, z, x + 2 * step, z + step)));
+      if (z + 2 * step <= lastSample) floors.push_back(flatFloor(data, x, z, x + step, z + 2 * step, lowestSample(data, x, z, x + step, z + 2 * step)));
+    }
+  }
+  return floors;
+}
+
+/// Boxes around the chunk's blocks of `step` x `step` cells.
+std::vector<Bounds> partsOf(const TerrainData& data, const Block& block, int step) {
+  std::vector<Bounds> parts;
+  for (int x = block.x0; x < block.x0 + block.nx; x += step) {
+    for (int z = block.z0; z < block.z0 + block.nz; z += step) {
+      Vec3 lo{1e30f}, hi{-1e30f};
+      for (int ix = x; ix <= x + step; ++ix)
+        for (int iz = z; iz <= z + step; ++iz) {
+          lo = glm::min(lo, data.samplePosition(ix, iz));
+          hi = glm::max(hi, data.samplePosition(ix, iz));
+        }
+      parts.push_back(Bounds::fromMinMax(lo, hi));
+    }
+  }
+  return parts;
+}
+
+std::array<int, 4> neighboursOf(int cx, int cz, int perSide) {
+  const auto at = [perSide](int x, int z) { return x < 0 || z < 0 || x >= perSide || z >= perSide ? -1 : x * perSide + z; };
+  std::array<int, 4> out{};
+  out[TerrainMesh::kLowX] = at(cx - 1, cz);
+  out[TerrainMesh::kHighX] = at(cx + 1, cz);
+  out[TerrainMesh::kLowZ] = at(cx, cz - 1);
+  out[TerrainMesh::kHighZ] = at(cx, cz + 1);
+  return out;
+}
+
+/// Gives the chunks of every block of `per` x `per` chunks the same levels: as many as the
+/// fewest of them have, each with the largest error among them, and the block's box to measure
+/// the distance from.
+void shareLevelsInBlocks(TerrainMesh& mesh, int perSide, int per) {
+  for (int bx = 0; bx < perSide; bx += per) {
+    for (int bz = 0; bz < perSide; bz += per) {
+      std::vector<TerrainMesh::Chunk*> members;
+      for (int cx = bx; cx < std::min(bx + per, perSide); ++cx)
+        for (int cz = bz; cz < std::min(bz + per, perSide); ++cz) members.push_back(&mesh.chunks[std::size_t(cx * perSide + cz)]);
+      std::size_t levels = members.front()->levels.size();
+      Vec3 lo{1e30f}, hi{-1e30f};
+      for (const TerrainMesh::Chunk* chunk : members) {
+        levels = std::min(levels, chunk->levels.size());
+        lo = glm::min(lo, chunk->bounds.min());
+        hi = glm::max(hi, chunk->bounds.max());
+      }
+      std::vector<float> errors(levels, 0.0f);
+      for (const TerrainMesh::Chunk* chunk : members)
+        for (std::size_t level = 0; level < levels; ++level) errors[level] = std::max(errors[level], chunk->levels[level].error);
+      for (TerrainMesh::Chunk* chunk : members) {
+        chunk->levels.resize(levels);
+        for (std::size_t level = 0; level < levels; ++level) chunk->levels[level].error = errors[level];
+        chunk->levelBounds = Bounds::fromMinMax(lo, hi);
+      }
+    }
   }
 }
 
 }  // namespace
 
-TerrainMesh TerrainMesh::build(const TerrainData& data, int chunkCells, int levels) {
+TerrainMesh TerrainMesh::build(const TerrainData& data, int chunkCells, int levels, int levelCells) {
   TerrainMesh mesh;
   const int cells = data.heightmapResolution() - 1;
   const int perSide = (cells + chunkCells - 1) / chunkCells;
@@ -145,12 +253,16 @@ TerrainMesh TerrainMesh::build(const TerrainData& data, int chunkCells, int leve
       Chunk chunk;
       chunk.bounds = Bounds::fromMinMax(lo, hi);
       for (int level = 0, step = 1; level < levels && block.nx % step == 0 && block.nz % step == 0; ++level, step *= 2)
-        chunk.levels.push_back({0, 0, step == 1 ? 0.0f : levelError(data, block, levelGrid(block, step, cells))});
+        chunk.levels.push_back({.error = step == 1 ? 0.0f : levelError(data, block, levelGrid(block, step, cells))});
       for (const Level& level : chunk.levels) mesh.skirtDepth = std::max(mesh.skirtDepth, level.error);
+      chunk.neighbours = neighboursOf(cx, cz, perSide);
+      chunk.floors = floorsOf(data, block, 1 << (chunk.levels.size() - 1), cells);
+      chunk.parts = partsOf(data, block, 1 << (chunk.levels.size() - 1));
       blocks.push_back(block);
       mesh.chunks.push_back(std::move(chunk));
     }
   }
+  shareLevelsInBlocks(mesh, perSide, std::max(levelCells / chunkCells, 1));
   // Cracks between neighbours are at most the sum of their errors.
   mesh.skirtDepth = 2 * mesh.skirtDepth + 0.01f * std::max(data.sampleSpacing().x, data.sampleSpacing().y);
 
@@ -166,13 +278,11 @@ TerrainMesh TerrainMesh::build(const TerrainData& data, int chunkCells, int leve
       }
     }
     for (std::size_t level = 0; level < mesh.chunks[i].levels.size(); ++level) {
-      Level& entry = mesh.chunks[i].levels[level];
-      entry.firstIndex = mesh.indices.size();
-      addLevel(mesh, block, edges, levelGrid(block, 1 << level, cells));
-      entry.indexCount = int(mesh.indices.size() - entry.firstIndex);
+      addLevel(mesh, block, edges, levelGrid(block, 1 << level, cells), mesh.chunks[i].levels[level]);
     }
-    Bounds& bounds = mesh.chunks[i].bounds;
-    bounds = Bounds::fromMinMax(bounds.min() - Vec3{0, mesh.skirtDepth, 0}, bounds.max());
+    for (Bounds* bounds : {&mesh.chunks[i].bounds, &mesh.chunks[i].levelBounds})
+      *bounds = Bounds::fromMinMax(bounds->min() - Vec3{0, mesh.skirtDepth, 0}, bounds->max());
+    for (Bounds& part : mesh.chunks[i].parts) part = Bounds::fromMinMax(part.min() - Vec3{0, mesh.skirtDepth, 0}, part.max());
   }
   return mesh;
 }

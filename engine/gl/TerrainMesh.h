@@ -11,12 +11,16 @@
 // distance: far away the difference stays under about a pixel and under the depth pull of the
 // lines lying on the ground, so no line sinks into a simplified hill. Where chunks of different
 // levels meet, skirts (strips hanging down from every chunk edge, facing outward) close the
-// cracks.
+// cracks; each edge's skirt is a range of its own, so that edges shared with a neighbour drawn
+// at the same level (whose samples along it are the same) can be left out.
+//
+// Each chunk also has floors: quads that every level's surface over them stays at or above, which the renderer uses to find chunks hidden behind nearer ground.
 #pragma once
 
 #include "engine/math/MathTypes.h"
 #include "engine/terrain/TerrainData.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,16 +34,29 @@ struct TerrainMesh {
     Vec3 position;  ///< local to the terrain's corner
     Vec3 normal;    ///< unit normal of the sample
   };
-  /// One level of detail of a chunk: a range of the index array.
+  /// The four edges of a chunk, in the order of their skirts and neighbours.
+  enum Side { kLowX, kHighX, kLowZ, kHighZ };
+  /// One level of detail of a chunk: a range of the index array, its surface's triangles first
+  /// and then each edge's skirt.
   struct Level {
-    std::size_t firstIndex = 0;  ///< first index of its triangles (and skirts)
-    int indexCount = 0;          ///< number of indices
-    float error = 0;             ///< largest vertical distance to the exact surface, world units
+    std::size_t firstIndex = 0;            ///< first index of its triangles
+    int indexCount = 0;                    ///< number of indices, skirts included
+    int surfaceIndexCount = 0;             ///< of which the surface's (the first ones)
+    std::array<int, 4> skirtIndexCount{};  ///< then each edge's skirt, in Side order
+    float error = 0;                       ///< largest vertical distance to the exact surface, world units
+  };
+  /// A flat-topped or sloping quad (local) that every level's surface over it lies at or above.
+  struct Floor {
+    std::array<Vec3, 4> corners;  ///< local positions, in order around it
   };
   /// A square block of cells.
   struct Chunk {
-    Bounds bounds;              ///< local box around its samples
-    std::vector<Level> levels;  ///< level 0 exact, then coarser
+    Bounds bounds;                    ///< local box around its samples and skirts
+    Bounds levelBounds;               ///< local box of the block of chunks that share its levels
+    std::vector<Level> levels;        ///< level 0 exact, then coarser
+    std::array<int, 4> neighbours{};  ///< chunk across each edge, -1 at the terrain's border
+    std::vector<Bounds> parts;        ///< local boxes around its blocks of the coarsest level's cells, skirts included
+    std::vector<Floor> floors;        ///< over blocks of the coarsest level's cells and pairs of them
   };
 
   std::vector<Vertex> vertices;        ///< every chunk's vertices, chunk by chunk
@@ -48,11 +65,15 @@ struct TerrainMesh {
   float skirtDepth = 0;                ///< how far the skirts hang below the edges
 
   /// Builds the chunks of `chunkCells` cells per side with up to `levels` levels each (a
-  /// level is made only when its step divides the chunk's cells).
-  static TerrainMesh build(const TerrainData& data, int chunkCells = 64, int levels = 4);
+  /// level is made only when its step divides the chunk's cells). The chunks of each block of
+  /// `levelCells` cells per side (a multiple of `chunkCells`; 0: each chunk alone) share their
+  /// levels' errors and their levelBounds, so that they are drawn at one level, the one the
+  /// block as a chunk of its own would be drawn at: small chunks cull finely and simplify as
+  /// coarse ones do.
+  static TerrainMesh build(const TerrainData& data, int chunkCells = 64, int levels = 4, int levelCells = 0);
 
-  /// The level to draw a chunk at, seen from `distance`: the coarsest whose error is at most
-  /// `tolerance` times the distance (0: the exact level).
+  /// The level to draw a chunk at, seen from `distance` (to its levelBounds): the coarsest
+  /// whose error is at most `tolerance` times the distance (0: the exact level).
   static int levelFor(const Chunk& chunk, float distance, float tolerance);
 };
 

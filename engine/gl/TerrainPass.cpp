@@ -74,7 +74,7 @@ void TerrainPass::startMeshesOfHiddenTerrains(const std::vector<Terrain*>& terra
       continue;
     std::shared_ptr<const TerrainData> held = data;
     std::future<TerrainMesh> mesh =
-        std::async(std::launch::async, [held] { return TerrainMesh::build(*held, kChunkCells); });
+        std::async(std::launch::async, [held] { return TerrainMesh::build(*held, kChunkCells, 4, kLevelCells); });
     pendingMeshes_[data.get()] = PendingMesh{std::move(held), heights, std::move(mesh)};
   }
 }
@@ -86,7 +86,7 @@ TerrainMesh TerrainPass::meshOf(const TerrainData& data) {
     pendingMeshes_.erase(pending);
     if (started.data.get() == &data && started.heightsVersion == data.versions().heights) return started.mesh.get();
   }
-  return TerrainMesh::build(data, kChunkCells);
+  return TerrainMesh::build(data, kChunkCells, 4, kLevelCells);
 }
 
 void TerrainPass::uploadGeometry(const TerrainData& data, GpuTerrain& gpu) {
@@ -95,16 +95,13 @@ void TerrainPass::uploadGeometry(const TerrainData& data, GpuTerrain& gpu) {
   if (!gpu.vertexArray) {
     gpu.vertexArray = GlVertexArray::make();
     gpu.vertices = GlBuffer::make();
-    gpu.indices = GlBuffer::make();
   }
   using Vertex = TerrainMesh::Vertex;
   glBindVertexArray(gpu.vertexArray.name());
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.name());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
                GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.name());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-               GL_STATIC_DRAW);
+  gpu.indices.setMeshIndices(mesh.indices);
   vertexAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
   vertexAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
   glBindVertexArray(0);
@@ -293,52 +290,53 @@ void TerrainPass::useGroundProgram(const ShaderProgram& program, std::uint8_t ch
   program.set("uSplat", 0);
 }
 
-// The chunks in view, each at the level its distance allows, nearest first. When `byChannels`,
-// grouped by their channels: groups in the order of their nearest chunk, chunks nearest first
-// within a group.
-void TerrainPass::findVisibleGroups(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu,
-                                    bool byChannels, DrawCounters& counters) {
-  const Vec3 origin = terrain.position();
+// The chunks to draw (VisibleChunks), nearest first, and their indices in the terrain's chunk
+// index buffer. When `byChannels`, grouped by their channels: groups in the order of their
+// nearest chunk, chunks nearest first within a group.
+void TerrainPass::findVisibleGroups(const Terrain& terrain, const FrameView& view, GpuTerrain& gpu, bool byChannels,
+                                    DrawCounters& counters) {
+  ChunkView chunkView;
+  chunkView.camera = view.camera;
+  chunkView.viewProjection = view.viewProjection;
+  chunkView.cameraPosition = view.cameraPosition;
+  chunkView.origin = terrain.position();
+  chunkView.width = view.targetWidth;
+  chunkView.height = view.targetHeight;
+  chunkView.levelTolerance = kLevelTolerance;
+  chunkView.leaveOutHidden = options_.leaveOutHiddenTerrain;
+  draws_ = visibleChunks_.find(gpu.chunks, chunkView);
+
   // Only the drawn layers' channels exist in the splat texture.
   const auto drawnChannels = std::uint8_t((1u << gpu.drawnLayers.size()) - 1u);
-  visible_.clear();
+  const auto channelsOf = [&](const ChunkDraw& draw) {
+    return std::uint8_t(gpu.chunkChannels[std::size_t(draw.chunk)] & drawnChannels);
+  };
   layerSets_ = 0;
-  for (std::size_t i = 0; i < gpu.chunks.size(); ++i) {
-    const TerrainMesh::Chunk& chunk = gpu.chunks[i];
-    const Bounds world{chunk.bounds.center + origin, chunk.bounds.extents};
-    if (!view.camera->isVisible(world)) continue;
-    const Vec3 nearest = glm::clamp(view.cameraPosition, world.min(), world.max());
-    const float distance = glm::distance(nearest, view.cameraPosition);
-    const int level = TerrainMesh::levelFor(chunk, distance, kLevelTolerance);
-    visible_.push_back({&chunk.levels[std::size_t(level)], distance, std::uint8_t(gpu.chunkChannels[i] & drawnChannels)});
-    layerSets_ = std::uint16_t(layerSets_ | gpu.chunkLayerSets[i]);
-  }
-  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
-  std::array<int, 1 << kMaxLayers> rank;
-  rank.fill(-1);
-  int groups = 0;
-  for (const Visible& chunk : visible_)
-    if (rank[chunk.channels] < 0) rank[chunk.channels] = groups++;
+  for (const ChunkDraw& draw : draws_) layerSets_ = std::uint16_t(layerSets_ | gpu.chunkLayerSets[std::size_t(draw.chunk)]);
   if (byChannels) {
-    std::stable_sort(visible_.begin(), visible_.end(),
-                     [&](const Visible& a, const Visible& b) { return rank[a.channels] < rank[b.channels]; });
+    std::array<int, 1 << kMaxLayers> rank;
+    rank.fill(-1);
+    int groups = 0;
+    for (const ChunkDraw& draw : draws_)
+      if (rank[channelsOf(draw)] < 0) rank[channelsOf(draw)] = groups++;
+    std::stable_sort(draws_.begin(), draws_.end(),
+                     [&](const ChunkDraw& a, const ChunkDraw& b) { return rank[channelsOf(a)] < rank[channelsOf(b)]; });
   }
 
+  glBindVertexArray(gpu.vertexArray.name());
+  if (gpu.indices.update(gpu.chunks, draws_)) ++counters.bufferUploads;
   groups_.clear();
-  counts_.clear();
-  offsets_.clear();
-  for (const Visible& chunk : visible_) {
-    if (groups_.empty() || groups_.back().channels != chunk.channels) groups_.push_back({chunk.channels, counts_.size(), 0});
-    ++groups_.back().count;
-    counts_.push_back(chunk.level->indexCount);
-    offsets_.push_back(reinterpret_cast<const void*>(chunk.level->firstIndex * sizeof(std::uint32_t)));
-    counters.terrainTriangles += chunk.level->indexCount / 3;
+  for (std::size_t i = 0; i < draws_.size(); ++i) {
+    const std::uint8_t channels = byChannels ? channelsOf(draws_[i]) : 0;
+    if (groups_.empty() || groups_.back().channels != channels) groups_.push_back({channels, gpu.indices.firstIndexOf(i), 0});
+    groups_.back().count = gpu.indices.firstIndexOf(i + 1) - groups_.back().first;
   }
+  counters.terrainTriangles += std::int64_t(gpu.indices.firstIndexOf(draws_.size()) / 3);
 }
 
-void TerrainPass::drawGroup(const Group& group, DrawCounters& counters) const {
-  glMultiDrawElements(GL_TRIANGLES, counts_.data() + group.first, GL_UNSIGNED_INT, offsets_.data() + group.first,
-                      GLsizei(group.count));
+void TerrainPass::drawGroup(const Group& group, DrawCounters& counters) {
+  glDrawElements(GL_TRIANGLES, GLsizei(group.count), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(group.first * sizeof(std::uint32_t)));
   ++counters.drawCalls;
 }
 
@@ -388,7 +386,7 @@ void TerrainPass::drawOncePerPixel(const Terrain& terrain, const FrameView& view
   groundBufferWriter_->use();
   groundBufferWriter_->set("uViewProjection", view.viewProjection);
   groundBufferWriter_->set("uOrigin", terrain.position());
-  drawGroup({0, 0, counts_.size()}, counters);
+  for (const Group& group : groups_) drawGroup(group, counters);
   glBindVertexArray(0);
 
   groundBuffer_.bindForShading();
@@ -404,8 +402,10 @@ void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, boo
   // Shaded once per pixel, the chunks only write the ground buffer: nearest first, so that
   // hidden ground fails the depth test before it is written.
   findVisibleGroups(terrain, view, gpu, !oncePerPixel, counters);
-  if (groups_.empty()) return;
-  glBindVertexArray(gpu.vertexArray.name());
+  if (groups_.empty()) {
+    glBindVertexArray(0);
+    return;
+  }
   if (oncePerPixel) return drawOncePerPixel(terrain, view, gpu, counters);
   for (const Group& group : groups_) {
     useGroundProgram(*forward_[std::size_t(std::popcount(group.channels))], group.channels, terrain, view, gpu);

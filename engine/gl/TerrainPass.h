@@ -23,11 +23,13 @@
 // the picture last drawn is put back instead of being drawn again (TerrainImageCache).
 #pragma once
 
+#include "engine/gl/ChunkIndexBuffer.h"
 #include "engine/gl/GroundBuffer.h"
 #include "engine/gl/Renderer.h"
 #include "engine/gl/ShaderProgram.h"
 #include "engine/gl/TerrainImageCache.h"
 #include "engine/gl/TerrainMesh.h"
+#include "engine/gl/VisibleChunks.h"
 #include "engine/terrain/TerrainData.h"
 
 #include <array>
@@ -45,8 +47,13 @@ namespace engine::gl {
 /// The terrain pass of the renderer.
 class TerrainPass final : public RenderPass {
  public:
-  /// Cells per side of a culling chunk.
-  static constexpr int kChunkCells = 64;
+  /// Cells per side of a culling chunk: small, so that the view frustum, the cover by nearer
+  /// ground and the level of detail leave out and simplify much; the drawn chunks' indices are
+  /// one draw call (ChunkIndexBuffer), so their number costs little.
+  static constexpr int kChunkCells = 16;
+  /// Cells per side of the blocks whose chunks share their level of detail: blocks this large
+  /// keep the levels that the lines lying on the ground were tuned against.
+  static constexpr int kLevelCells = 64;
   /// Layers with weight drawn at most.
   static constexpr int kMaxLayers = 4;
   /// A chunk is drawn at the coarsest level whose error is at most this fraction of its
@@ -72,7 +79,7 @@ class TerrainPass final : public RenderPass {
     std::uint64_t splatVersion = ~0ull;
     GlVertexArray vertexArray;
     GlBuffer vertices;
-    GlBuffer indices;
+    ChunkIndexBuffer indices;  // the drawn chunks
     GlTexture splat;
     std::vector<TerrainMesh::Chunk> chunks;
     std::vector<int> drawnLayers;  // layers with weight, in splat channel order
@@ -83,12 +90,8 @@ class TerrainPass final : public RenderPass {
     std::vector<std::uint16_t> chunkLayerSets;  // per chunk: bit m set when some cell under it reaches channels m
     bool warnedLayers = false;
   };
-  struct Visible {
-    const TerrainMesh::Level* level;
-    float distance;
-    std::uint8_t channels;  // the chunk's splat channels with weight
-  };
-  // Visible chunks with the same channels, drawn with one call: draws_[first, first + count).
+  // Drawn chunks with the same channels, drawn with one call: indices [first, first + count)
+  // of the terrain's chunk index buffer.
   struct Group {
     std::uint8_t channels;
     std::size_t first;
@@ -108,9 +111,9 @@ class TerrainPass final : public RenderPass {
   void useGroundProgram(const ShaderProgram& program, std::uint8_t channels, const Terrain& terrain,
                         const FrameView& view, const GpuTerrain& gpu);
   void bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu, std::uint8_t channels);
-  void findVisibleGroups(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, bool byChannels,
+  void findVisibleGroups(const Terrain& terrain, const FrameView& view, GpuTerrain& gpu, bool byChannels,
                          DrawCounters& counters);
-  void drawGroup(const Group& group, DrawCounters& counters) const;
+  static void drawGroup(const Group& group, DrawCounters& counters);
   void drawTerrain(const Terrain& terrain, const FrameView& view, bool oncePerPixel, DrawCounters& counters);
   void drawLayerSets(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, DrawCounters& counters);
   void drawOncePerPixel(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, DrawCounters& counters);
@@ -134,10 +137,9 @@ class TerrainPass final : public RenderPass {
     std::future<TerrainMesh> mesh;
   };
   std::map<const TerrainData*, PendingMesh> pendingMeshes_;
-  std::vector<Visible> visible_;
+  VisibleChunks visibleChunks_;
+  std::vector<ChunkDraw> draws_;  // the chunks drawn, in the order of their indices
   std::vector<Group> groups_;
-  std::vector<GLsizei> counts_;       // per visible chunk in group order: its level's index count
-  std::vector<const void*> offsets_;  // and the byte offset of its first index
   std::uint16_t layerSets_ = 0;       // bit m set when some visible pixel may need the layers of channels m
   bool copiesImages_;                 // the context copies images exactly (see TerrainImageCache)
   TerrainImageCache image_;           // the last picture drawn, put back while nothing it shows changes
