@@ -24,6 +24,7 @@ class TerrainCullingTest : public RenderFixture {
     engine = std::make_unique<Engine>(EngineConfig{.screenWidth = kPictureWidth, .screenHeight = kPictureHeight,
                                                    .dpi = 160, .clock = std::make_shared<ManualClock>()});
     renderer = &engine->addSystem<Renderer>(*engine, *target);
+    renderer->options().reuseTerrainImage = false;  // every frame draws the chunks
   }
 
   /// Low ground with a flat-topped ridge across it (cells 16 to 32 along x, half the height),
