@@ -194,6 +194,7 @@ LinePass::LinePass(const Engine& engine, TextureCache& textures)
 void LinePass::sceneUnloading() {
   shown_.clear();
   groups_.clear();
+  picture_.forget();
 }
 
 bool LinePass::unchanged(const std::vector<Line*>& lines) const {
@@ -324,15 +325,22 @@ void LinePass::drawVisible(const Group& group, const FrameView& view, DrawCounte
   ++counters.drawCalls;
 }
 
-void LinePass::draw(const FrameView& view, DrawCounters& counters) {
-  std::vector<Line*> lines;
-  for (Line* line : engine_.findObjectsOfType<Line>())
-    if (line->isActiveAndEnabled() && !line->stroke().indices.empty()) lines.push_back(line);
-  const bool rebuilt = !unchanged(lines);
-  if (rebuilt) rebuild(lines, counters);
-  if (lines.empty()) return;
-  updateScreenU(view, rebuilt, counters);
+// Everything the frame's lines are drawn from besides the view: the lines and their stroke
+// versions (through `rebuilt`, and the merged buffers' contents), and the groups' textures.
+TerrainPictureInputs LinePass::pictureInputs(const FrameView& view, bool rebuilt) {
+  TerrainPictureInputs inputs;
+  addViewInputs(inputs, view);
+  inputs.add(rebuilt);
+  inputs.add(shown_.size());
+  for (const Shown& shown : shown_) {
+    inputs.add(shown.line.get());
+    inputs.add(shown.version);
+  }
+  for (const Group& group : groups_) addTextureInputs(inputs, group.texture, textures_);
+  return inputs;
+}
 
+void LinePass::drawGroups(const FrameView& view, DrawCounters& counters) {
   program_.use();
   setViewUniforms(view);
   setLightingUniforms(program_, view);
@@ -353,6 +361,30 @@ void LinePass::draw(const FrameView& view, DrawCounters& counters) {
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+}
+
+void LinePass::draw(const FrameView& view, DrawCounters& counters) {
+  std::vector<Line*> lines;
+  for (Line* line : engine_.findObjectsOfType<Line>())
+    if (line->isActiveAndEnabled() && !line->stroke().indices.empty()) lines.push_back(line);
+  const bool rebuilt = !unchanged(lines);
+  if (rebuilt) rebuild(lines, counters);
+  const bool stillScene = counters.terrainReused && counters.meshesAsBefore;
+  if (lines.empty() || !stillScene) {
+    picture_.forget();  // what lies under the lines changed: the kept picture is of another scene
+    if (lines.empty()) return;
+  }
+  updateScreenU(view, rebuilt, counters);
+  TerrainPictureInputs inputs;
+  if (stillScene) {
+    inputs = pictureInputs(view, rebuilt);
+    if (picture_.restore(inputs, view)) {
+      counters.linesReused = true;
+      return;
+    }
+  }
+  drawGroups(view, counters);
+  if (stillScene) picture_.drawn(std::move(inputs), view);
 }
 
 }  // namespace engine::gl

@@ -10,11 +10,19 @@
 // the runs of line pieces whose boxes are in view (the vertex work of a software rasteriser
 // grows with every vertex given to it, seen or not). The merged buffers are rebuilt and uploaded only
 // in frames in which the set of shown lines or any line's stroke changed.
+//
+// Over a still scene (the terrain's picture put back and the meshes drawn from the same inputs
+// as in the frame before) a frame whose lines are drawn from the same inputs as the frame
+// before is the same picture: the pass then puts back a copy of the colour it drew instead of
+// drawing again (lines write no depth, so the depth under them is already the one they were
+// drawn over). On a software rasteriser that is a memory copy in place of the vertex work of
+// every stroke vertex.
 #pragma once
 
 #include "engine/core/Object.h"
 #include "engine/gl/Renderer.h"
 #include "engine/gl/ShaderProgram.h"
+#include "engine/gl/TerrainImageCache.h"
 #include "engine/lines/LineStroke.h"
 
 #include <vector>
@@ -73,6 +81,8 @@ class LinePass final : public RenderPass {
   static void upload(Group& group, DrawCounters& counters);
   void updateScreenU(const FrameView& view, bool rebuilt, DrawCounters& counters);
   void setViewUniforms(const FrameView& view);
+  TerrainPictureInputs pictureInputs(const FrameView& view, bool rebuilt);
+  void drawGroups(const FrameView& view, DrawCounters& counters);
   void drawVisible(const Group& group, const FrameView& view, DrawCounters& counters);
 
   const Engine& engine_;
@@ -84,6 +94,7 @@ class LinePass final : public RenderPass {
   std::vector<Vec2> scratch_;
   std::vector<GLsizei> drawCounts_;     // per frame: the runs of visible lines to draw
   std::vector<const void*> drawOffsets_;
+  TerrainImageCache picture_{false};  // the colour of the last still frame with its lines
 };
 
 }  // namespace engine::gl

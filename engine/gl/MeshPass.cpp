@@ -123,6 +123,29 @@ void MeshPass::drawMesh(const MeshRenderer& renderer, DrawCounters& counters) {
   ++counters.drawCalls;
 }
 
+// Everything a frame's meshes are drawn from, in drawing order. A mesh replaced by another at
+// the same address is new to the GPU copies, whose upload changes the inputs.
+TerrainPictureInputs MeshPass::pictureInputs(const FrameView& view) {
+  TerrainPictureInputs inputs;
+  addViewInputs(inputs, view);
+  for (const auto* items : {&opaque_, &transparent_}) {
+    inputs.add(items->size());
+    for (const Item& item : *items) {
+      const MeshRenderer& renderer = *item.renderer;
+      const Material& material = *renderer.material;
+      inputs.add(&renderer);
+      inputs.add(renderer.sharedMesh().get());
+      inputs.add(renderer.sharedMesh()->version());
+      inputs.add(renderer.transform().localToWorld());
+      inputs.add(material.hasColor(Material::kColor) ? material.color().toVec4() : Vec4{-1});
+      inputs.add(material.twoSided);
+      inputs.add(material.transparent);
+      addTextureInputs(inputs, material.mainTexture.get(), textures_);
+    }
+  }
+  return inputs;
+}
+
 void MeshPass::draw(const FrameView& view, DrawCounters& counters) {
   std::erase_if(copies_, [](const auto& entry) { return entry.second.mesh.expired(); });
   opaque_.clear();
@@ -135,9 +158,15 @@ void MeshPass::draw(const FrameView& view, DrawCounters& counters) {
     const float distance = glm::distance(bounds.center, view.cameraPosition);
     (renderer->material->transparent ? transparent_ : opaque_).push_back({renderer, distance});
   }
-  if (opaque_.empty() && transparent_.empty()) return;
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  const std::uint64_t uploadsBefore = counters.bufferUploads;
+  for (const auto* items : {&opaque_, &transparent_})
+    for (const Item& item : *items) copyOf(item.renderer->sharedMesh(), counters);
+  TerrainPictureInputs inputs = pictureInputs(view);
+  counters.meshesAsBefore = counters.bufferUploads == uploadsBefore && inputs == lastInputs_;
+  lastInputs_ = std::move(inputs);
+  if (opaque_.empty() && transparent_.empty()) return;
 
   program_.use();
   program_.set("uViewProjection", view.viewProjection);

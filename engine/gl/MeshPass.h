@@ -5,11 +5,14 @@
 // toward the camera, like lines, to stay clear of the terrain's depth.
 //
 // GPU copies per mesh (positions, normals, texture coordinates, colours, triangles) are made
-// once and rebuilt only when the mesh's version changes.
+// once and rebuilt only when the mesh's version changes. The pass tells the passes after it
+// whether it drew from the same inputs as in the frame before (DrawCounters::meshesAsBefore),
+// so that the line pass can put back its last picture over a still scene.
 #pragma once
 
 #include "engine/gl/Renderer.h"
 #include "engine/gl/ShaderProgram.h"
+#include "engine/gl/TerrainImageCache.h"
 #include "engine/mesh/Mesh.h"
 
 #include <map>
@@ -30,7 +33,10 @@ class MeshPass final : public RenderPass {
 
   void draw(const FrameView& view, DrawCounters& counters) override;
   const char* name() const override { return "meshes"; }
-  void sceneUnloading() override { copies_.clear(); }
+  void sceneUnloading() override {
+    copies_.clear();
+    lastInputs_ = {};
+  }
 
  private:
   struct GpuMesh {
@@ -47,6 +53,7 @@ class MeshPass final : public RenderPass {
   };
   GpuMesh& copyOf(const std::shared_ptr<Mesh>& mesh, DrawCounters& counters);
   void drawMesh(const MeshRenderer& renderer, DrawCounters& counters);
+  TerrainPictureInputs pictureInputs(const FrameView& view);
 
   const Engine& engine_;
   TextureCache& textures_;
@@ -54,6 +61,7 @@ class MeshPass final : public RenderPass {
   std::map<const Mesh*, GpuMesh> copies_;
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;
+  TerrainPictureInputs lastInputs_;  // what the frame before drew from
 };
 
 }  // namespace engine::gl

@@ -58,6 +58,7 @@ void Renderer::render() {
   stats_.drawCalls = 0;
   stats_.terrainTriangles = 0;
   stats_.terrainReused = false;
+  stats_.linesReused = false;
   const Camera* camera = engine_.mainCamera();
   if (camera == nullptr) {
     stats_.cpuMilliseconds = 0;
@@ -75,6 +76,8 @@ void Renderer::render() {
   counters_.drawCalls = 0;
   counters_.terrainTriangles = 0;
   counters_.terrainReused = false;
+  counters_.meshesAsBefore = false;
+  counters_.linesReused = false;
   stats_.passTimes.clear();
   for (const auto& pass : passes_) drawPass(*pass, view);
   if (options_.presentEachFrame) target_->present();
@@ -85,6 +88,7 @@ void Renderer::render() {
   stats_.drawCalls = counters_.drawCalls;
   stats_.terrainTriangles = counters_.terrainTriangles;
   stats_.terrainReused = counters_.terrainReused;
+  stats_.linesReused = counters_.linesReused;
   if (counters_.terrainReused) ++stats_.terrainReuses;
   stats_.bufferUploads = counters_.bufferUploads;
   stats_.textureUploads = textures_.uploads();

@@ -51,6 +51,7 @@ struct RenderStats {
   std::int64_t framesDrawn = 0;    ///< frames drawn so far
   bool terrainReused = false;      ///< the terrain's picture was put back from the last one drawn
   std::int64_t terrainReuses = 0;  ///< frames so far whose terrain picture was put back
+  bool linesReused = false;        ///< the picture with the lines was put back from the last one drawn
 };
 
 /// How the renderer behaves.
@@ -81,6 +82,8 @@ struct DrawCounters {
   std::int64_t terrainTriangles = 0;  ///< terrain triangles drawn in this frame
   std::uint64_t bufferUploads = 0;  ///< buffer uploads so far
   bool terrainReused = false;       ///< the terrain pass put its last picture back in this frame
+  bool meshesAsBefore = false;      ///< the mesh pass drew from the same inputs as in the frame before
+  bool linesReused = false;         ///< the line pass put its last picture back in this frame
 };
 
 /// One kind of thing the renderer draws (terrain, meshes, lines, canvases).

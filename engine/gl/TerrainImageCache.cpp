@@ -19,27 +19,6 @@ bool sameObject(const std::weak_ptr<TerrainData>& a, const std::weak_ptr<Terrain
   return !a.owner_before(b) && !b.owner_before(a);
 }
 
-// A texture as the texture cache tells it changed: its address, version, size and pixel buffer.
-void addTexture(TerrainPictureInputs& inputs, const Texture* texture, TextureCache& textures) {
-  inputs.add(texture);
-  if (texture == nullptr) return;
-  inputs.add(texture->version);
-  inputs.add(texture->width);
-  inputs.add(texture->height);
-  inputs.add(texture->rgba.data());
-  (void)textures.get(*texture);
-}
-
-void addLight(TerrainPictureInputs& inputs, const Lighting& light) {
-  inputs.add(light.toSun);
-  inputs.add(light.sunColor);
-  inputs.add(light.sunStrength);
-  inputs.add(light.groundBounce);
-  inputs.add(light.ambientStrength);
-  inputs.add(light.hazeStart);
-  inputs.add(light.hazeMax);
-}
-
 void addTerrain(TerrainPictureInputs& inputs, const Terrain& terrain, TextureCache& textures) {
   const std::shared_ptr<TerrainData>& data = terrain.terrainData();
   inputs.addData(data);
@@ -51,8 +30,8 @@ void addTerrain(TerrainPictureInputs& inputs, const Terrain& terrain, TextureCac
   inputs.add(tinted ? material->color().toVec4() : Vec4{-1});
   inputs.add(data->splatLayers().size());
   for (const SplatLayer& layer : data->splatLayers()) {
-    addTexture(inputs, layer.texture, textures);
-    addTexture(inputs, layer.normalMap, textures);
+    addTextureInputs(inputs, layer.texture, textures);
+    addTextureInputs(inputs, layer.normalMap, textures);
     inputs.add(layer.tileSize);
     inputs.add(layer.tileOffset);
   }
@@ -64,6 +43,41 @@ void copyImage(GLuint from, GLuint to, int width, int height) {
 
 }  // namespace
 
+void addTextureInputs(TerrainPictureInputs& inputs, const Texture* texture, TextureCache& textures) {
+  inputs.add(texture);
+  if (texture == nullptr) return;
+  inputs.add(texture->version);
+  inputs.add(texture->width);
+  inputs.add(texture->height);
+  inputs.add(texture->rgba.data());
+  (void)textures.get(*texture);
+}
+
+void addLightInputs(TerrainPictureInputs& inputs, const Lighting& light) {
+  inputs.add(light.toSun);
+  inputs.add(light.sunColor);
+  inputs.add(light.sunStrength);
+  inputs.add(light.groundBounce);
+  inputs.add(light.ambientStrength);
+  inputs.add(light.hazeStart);
+  inputs.add(light.hazeMax);
+}
+
+void addViewInputs(TerrainPictureInputs& inputs, const FrameView& view) {
+  inputs.add(view.viewProjection);
+  inputs.add(view.cameraPosition);
+  inputs.add(view.farPlane);
+  inputs.add(view.skyColor);
+  inputs.add(view.skyAlpha);
+  addLightInputs(inputs, view.light);
+  inputs.add(view.target);
+  inputs.add(view.targetWidth);
+  inputs.add(view.targetHeight);
+  inputs.add(view.screenWidth);
+  inputs.add(view.screenHeight);
+  if (view.target != nullptr) inputs.add(view.target->singleSampleBuffers());
+}
+
 bool TerrainPictureInputs::operator==(const TerrainPictureInputs& other) const {
   return bytes_ == other.bytes_ && std::equal(data_.begin(), data_.end(), other.data_.begin(), other.data_.end(),
                                               [](const auto& a, const auto& b) { return !a.expired() && sameObject(a, b); });
@@ -72,16 +86,7 @@ bool TerrainPictureInputs::operator==(const TerrainPictureInputs& other) const {
 TerrainPictureInputs terrainPictureInputs(const std::vector<Terrain*>& terrains, const FrameView& view,
                                           bool oncePerPixel, TextureCache& textures) {
   TerrainPictureInputs inputs;
-  inputs.add(view.viewProjection);
-  inputs.add(view.cameraPosition);
-  inputs.add(view.farPlane);
-  inputs.add(view.skyColor);
-  inputs.add(view.skyAlpha);
-  addLight(inputs, view.light);
-  inputs.add(view.target);
-  inputs.add(view.targetWidth);
-  inputs.add(view.targetHeight);
-  if (view.target != nullptr) inputs.add(view.target->singleSampleBuffers());
+  addViewInputs(inputs, view);
   inputs.add(oncePerPixel);
   inputs.add(terrains.size());
   for (const Terrain* terrain : terrains) addTerrain(inputs, *terrain, textures);
@@ -97,7 +102,7 @@ bool TerrainImageCache::restore(const TerrainPictureInputs& inputs, const FrameV
   const RenderTarget::Buffers target = view.target->singleSampleBuffers();
   if (target.color == 0 || view.targetWidth != width_ || view.targetHeight != height_) return false;
   copyImage(color_.name(), target.color, width_, height_);
-  copyImage(depthStencil_.name(), target.depthStencil, width_, height_);
+  if (keepsDepth_) copyImage(depthStencil_.name(), target.depthStencil, width_, height_);
   return true;
 }
 
@@ -109,7 +114,7 @@ void TerrainImageCache::drawn(TerrainPictureInputs inputs, const FrameView& view
   if (!still || target.color == 0 || (hasKept_ && kept_ == lastDrawn_)) return;
   allocate(view.targetWidth, view.targetHeight);
   copyImage(target.color, color_.name(), width_, height_);
-  copyImage(target.depthStencil, depthStencil_.name(), width_, height_);
+  if (keepsDepth_) copyImage(target.depthStencil, depthStencil_.name(), width_, height_);
   kept_ = lastDrawn_;
   hasKept_ = true;
 }
@@ -127,7 +132,7 @@ void TerrainImageCache::allocate(int width, int height) {
     glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
   };
   storage(color_, GL_RGBA8);
-  storage(depthStencil_, GL_DEPTH24_STENCIL8);
+  if (keepsDepth_) storage(depthStencil_, GL_DEPTH24_STENCIL8);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   width_ = width;
   height_ = height;

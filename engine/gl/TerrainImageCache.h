@@ -31,11 +31,13 @@
 namespace engine {
 class Terrain;
 class TerrainData;
+struct Texture;
 }  // namespace engine
 
 namespace engine::gl {
 
 struct FrameView;
+struct Lighting;
 class TextureCache;
 
 /// What one frame's terrain picture is drawn from.
@@ -58,6 +60,15 @@ class TerrainPictureInputs {
   std::vector<std::weak_ptr<TerrainData>> data_;
 };
 
+/// Adds a texture as the texture cache tells it changed (address, version, size, pixel buffer)
+/// and touches its copy in `textures`, so that a long run of restored frames keeps it.
+void addTextureInputs(TerrainPictureInputs& inputs, const Texture* texture, TextureCache& textures);
+/// Adds the scene's light (sun, ambient, haze).
+void addLightInputs(TerrainPictureInputs& inputs, const Lighting& light);
+/// Adds what every 3D pass draws with: the camera's matrices and position, the far plane, the
+/// sky's colour, the light, the target and its size in pixels and in the engine's screen pixels.
+void addViewInputs(TerrainPictureInputs& inputs, const FrameView& view);
+
 /// What the terrain pass reads to draw `terrains` (the shown ones, in drawing order) into the
 /// view's target, shaded once per pixel or not. Touches the layer textures' copies in `textures`,
 /// so that a long run of restored frames does not let them go idle and be freed.
@@ -67,6 +78,9 @@ TerrainPictureInputs terrainPictureInputs(const std::vector<Terrain*>& terrains,
 /// The kept copy of the terrain's picture.
 class TerrainImageCache {
  public:
+  /// A cache of colour and depth, or of colour alone for passes that write no depth.
+  explicit TerrainImageCache(bool keepsDepth = true) : keepsDepth_(keepsDepth) {}
+
   /// Whether the current context copies images exactly (OpenGL 4.3 or GL_ARB_copy_image).
   static bool supported();
 
@@ -86,6 +100,7 @@ class TerrainImageCache {
   bool hasLastDrawn_ = false;
   TerrainPictureInputs kept_;       // inputs of the copy
   bool hasKept_ = false;
+  bool keepsDepth_ = true;
   int width_ = 0, height_ = 0;
   GlRenderbuffer color_;         // RGBA8, as the target's colour
   GlRenderbuffer depthStencil_;  // 24-bit depth, 8-bit stencil, as the target's

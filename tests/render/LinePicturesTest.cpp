@@ -17,6 +17,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/lines/Line.h"
+#include "engine/mesh/MeshRenderer.h"
+#include "engine/resources/Material.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace engine::gl::testing {
@@ -378,6 +381,64 @@ TEST_F(LinePicturesTest, ALineRestyledAfterItWasMergedWithOthersShowsItsNewColou
   if (HasFailure()) keep(after);
 }
 
+// Over a still scene the picture with the lines is put back instead of drawn; every change of
+// what the lines are drawn from, or of what lies under them, draws them anew: the frame after
+// the change is the frame drawn with nothing put back, and the frames after it put that back.
+TEST_F(LinePicturesTest, OverAStillSceneTheLinesArePutBackAndEveryChangeDrawsThemAnew) {
+  addHillyTerrain();
+  Camera& camera = addCamera({0, 50, 64}, {64, 0, 64});
+  const std::vector<Line*> lines = addEveryKindOfLine();
+  Line& filled = *lines[1];
+  Material patch;
+  patch.setColor(Material::kColor, Color::fromBytes(20, 40, 220));
+  const std::vector<Vec3> outline{{56, 0, 40}, {72, 0, 40}, {72, 0, 56}, {56, 0, 56}};
+  SceneObject& meshObject = engine->createObject("patch");
+  meshObject.addComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::groundPolygon(outline)), &patch);
+  meshObject.transform().setPosition({0, 16, 0});
+
+  const auto freshDraw = [&] {
+    renderer->options().reuseTerrainImage = false;  // nothing is put back without the terrain's picture
+    FramePixels frame = stepAndRead();
+    renderer->options().reuseTerrainImage = true;
+    EXPECT_FALSE(renderer->stats().linesReused);
+    return frame;
+  };
+  const auto stepUntilReused = [&] {
+    for (int i = 0; i < 8; ++i) {
+      FramePixels frame = stepAndRead();
+      if (renderer->stats().linesReused) return frame;
+    }
+    ADD_FAILURE() << "the lines' picture was not put back";
+    return FramePixels{};
+  };
+  Line* added = nullptr;
+  const std::vector<std::pair<std::string, std::function<void()>>> changes{
+      {"line recoloured", [&] { filled.setColor(Color{0.9f, 0.9f, 0.1f, 1}); filled.draw3D(); }},
+      {"line widened", [&] { filled.setWidth(16); filled.draw3D(); }},
+      {"line hidden", [&] { filled.setActive(false); }},
+      {"line shown", [&] { filled.setActive(true); }},
+      {"line added", [&] { added = &addWinding("added", 10, {30, 30}, 0.2f, 0.4f); added->setWidth(8); added->draw3D(); }},
+      {"dash texture changed", [&] { std::fill_n(dash_.pixel(0, 0), 4 * 8, std::uint8_t(0)); dash_.markChanged(); }},
+      {"mesh recoloured", [&] { patch.setColor(Material::kColor, Color::fromBytes(220, 40, 20)); }},
+      {"mesh moved", [&] { meshObject.transform().setPosition({-6, 16, 4}); }},
+      {"camera moved", [&] { camera.transform().setPosition({0.5f, 50, 64}); }},
+      {"light changed", [&] { renderer->options().light.sunStrength = 0.5f; }},
+  };
+  FramePixels before = stepUntilReused();
+  EXPECT_TRUE(before.rgba == freshDraw().rgba);
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    const FramePixels after = stepAndRead();
+    EXPECT_FALSE(renderer->stats().linesReused);
+    EXPECT_FALSE(after.rgba == before.rgba) << "the change does not show";
+    EXPECT_TRUE(after.rgba == freshDraw().rgba) << "the frame after the change is not the one drawn anew";
+    before = stepUntilReused();
+    EXPECT_TRUE(before.rgba == after.rgba) << "the picture put back is not the one drawn";
+    if (HasFailure()) keep(after);
+  }
+}
+
 // The bundled area in the viewer, its lines and its terrain, at a density.
 class BundledAreaLinesTest : public ::testing::TestWithParam<float> {
  protected:
@@ -420,6 +481,33 @@ TEST_P(BundledAreaLinesTest, LinesAndTerrainLookAsTheyDidWhenLinesWereBuiltOnThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Densities, BundledAreaLinesTest, ::testing::Values(160.0f, 460.0f));
+
+// The viewer over the bundled area held still: the picture with its lines is put back, and it
+// is the frame drawn with nothing put back.
+TEST(BundledAreaLinesImageTest, StillFramesPutTheLinesBackAsTheyWereDrawn) {
+  constexpr int kWidth = 480, kHeight = 300;
+  Log::setEchoToStderr(false);
+  sharedContext();
+  OffscreenTarget target(kWidth, kHeight, 1);
+  const skimap::ViewerOptions options = bundledAreaOptions(kWidth, kHeight);  // the viewer keeps a reference
+  skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
+  ASSERT_TRUE(stepUntilTheAreaShows(viewer));
+  holdTheViewStill(viewer);
+  // Plates and labels are drawn over the lines and are not what this compares.
+  for (Canvas* canvas : viewer.engine().findObjectsOfType<Canvas>()) canvas->sceneObject().setActive(false);
+  int reused = 0;
+  for (int i = 0; i < 8 && reused == 0; ++i) {
+    viewer.stepFrame(1.0 / 60);
+    reused += viewer.renderer().stats().linesReused;
+  }
+  ASSERT_EQ(reused, 1) << "the still frames drew their lines every time";
+  const FramePixels putBack = target.readPixels();
+  viewer.renderer().options().reuseTerrainImage = false;
+  viewer.stepFrame(1.0 / 60);
+  EXPECT_FALSE(viewer.renderer().stats().linesReused);
+  EXPECT_TRUE(putBack.rgba == target.readPixels().rgba);
+  Log::setEchoToStderr(true);
+}
 
 }  // namespace
 }  // namespace engine::gl::testing
