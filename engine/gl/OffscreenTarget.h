@@ -34,6 +34,7 @@ class OffscreenTarget final : public RenderTarget {
   GLuint readFramebuffer() const { return samples_ > 1 ? readFramebuffer_.name() : drawFramebuffer_.name(); }
   FramePixels readPixels() override;
   Buffers singleSampleBuffers() const override;
+  Buffers drawBuffers() const override { return {drawColor_.name(), depth_.name(), samples_}; }
   /// Samples per pixel actually used (1 without multisampling).
   int samples() const { return samples_; }
 

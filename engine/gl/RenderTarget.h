@@ -40,9 +40,13 @@ class RenderTarget {
   struct Buffers {
     GLuint color = 0;         ///< RGBA8 colour renderbuffer
     GLuint depthStencil = 0;  ///< 24-bit depth, 8-bit stencil renderbuffer
+    int samples = 1;          ///< samples per pixel of both
   };
   /// The target's buffers, or zeros when it cannot lend them (a window's, a multisampled one).
   virtual Buffers singleSampleBuffers() const { return {}; }
+  /// The buffers frames are drawn into, of one sample per pixel or more, for raw copies of
+  /// their contents; zeros when the target cannot lend them (a window's).
+  virtual Buffers drawBuffers() const { return singleSampleBuffers(); }
 };
 
 }  // namespace engine::gl

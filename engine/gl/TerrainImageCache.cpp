@@ -75,7 +75,7 @@ void addViewInputs(TerrainPictureInputs& inputs, const FrameView& view) {
   inputs.add(view.targetHeight);
   inputs.add(view.screenWidth);
   inputs.add(view.screenHeight);
-  if (view.target != nullptr) inputs.add(view.target->singleSampleBuffers());
+  if (view.target != nullptr) inputs.add(view.target->drawBuffers());
 }
 
 bool TerrainPictureInputs::operator==(const TerrainPictureInputs& other) const {
@@ -99,8 +99,9 @@ bool TerrainImageCache::supported() {
 
 bool TerrainImageCache::restore(const TerrainPictureInputs& inputs, const FrameView& view) {
   if (!hasKept_ || view.target == nullptr || !(inputs == kept_)) return false;
-  const RenderTarget::Buffers target = view.target->singleSampleBuffers();
-  if (target.color == 0 || view.targetWidth != width_ || view.targetHeight != height_) return false;
+  const RenderTarget::Buffers target = view.target->drawBuffers();
+  if (target.color == 0 || target.samples != samples_ || view.targetWidth != width_ || view.targetHeight != height_)
+    return false;
   copyImage(color_.name(), target.color, width_, height_);
   if (keepsDepth_) copyImage(depthStencil_.name(), target.depthStencil, width_, height_);
   return true;
@@ -110,9 +111,9 @@ void TerrainImageCache::drawn(TerrainPictureInputs inputs, const FrameView& view
   const bool still = hasLastDrawn_ && inputs == lastDrawn_;
   lastDrawn_ = std::move(inputs);
   hasLastDrawn_ = true;
-  const RenderTarget::Buffers target = view.target ? view.target->singleSampleBuffers() : RenderTarget::Buffers{};
+  const RenderTarget::Buffers target = view.target ? view.target->drawBuffers() : RenderTarget::Buffers{};
   if (!still || target.color == 0 || (hasKept_ && kept_ == lastDrawn_)) return;
-  allocate(view.targetWidth, view.targetHeight);
+  allocate(view.targetWidth, view.targetHeight, target.samples);
   copyImage(target.color, color_.name(), width_, height_);
   if (keepsDepth_) copyImage(target.depthStencil, depthStencil_.name(), width_, height_);
   kept_ = lastDrawn_;
@@ -124,18 +125,20 @@ void TerrainImageCache::forget() {
   lastDrawn_ = kept_ = TerrainPictureInputs{};
 }
 
-void TerrainImageCache::allocate(int width, int height) {
-  if (color_ && width == width_ && height == height_) return;
+void TerrainImageCache::allocate(int width, int height, int samples) {
+  if (color_ && width == width_ && height == height_ && samples == samples_) return;
   const auto storage = [&](GlRenderbuffer& buffer, GLenum format) {
     buffer = GlRenderbuffer::make();
     glBindRenderbuffer(GL_RENDERBUFFER, buffer.name());
-    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
   };
   storage(color_, GL_RGBA8);
   if (keepsDepth_) storage(depthStencil_, GL_DEPTH24_STENCIL8);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   width_ = width;
   height_ = height;
+  samples_ = samples;
 }
 
 }  // namespace engine::gl

@@ -11,9 +11,9 @@
 //
 // Lines and meshes drawn afterwards depth-test against the terrain, so the copy must be exact:
 // it is a raw image copy (glCopyImageSubData) between renderbuffers of the target's own
-// formats, never a depth blit or a shader pass, which may round the depth. Contexts without
-// image copies (before OpenGL 4.3, without GL_ARB_copy_image) and targets that cannot lend
-// their buffers (windows, multisampled targets) always draw.
+// formats and samples, never a depth blit or a shader pass, which may round the depth.
+// Contexts without image copies (before OpenGL 4.3, without GL_ARB_copy_image) and targets
+// that cannot lend their buffers (windows, a host's framebuffer) always draw.
 //
 // The copy is kept only when a frame's inputs equal the frame's before, that is once the
 // camera has held still for a frame, so that a moving camera pays for no copy.
@@ -94,15 +94,15 @@ class TerrainImageCache {
   void forget();
 
  private:
-  void allocate(int width, int height);
+  void allocate(int width, int height, int samples);
 
   TerrainPictureInputs lastDrawn_;  // inputs of the last frame drawn
   bool hasLastDrawn_ = false;
   TerrainPictureInputs kept_;       // inputs of the copy
   bool hasKept_ = false;
   bool keepsDepth_ = true;
-  int width_ = 0, height_ = 0;
-  GlRenderbuffer color_;         // RGBA8, as the target's colour
+  int width_ = 0, height_ = 0, samples_ = 1;
+  GlRenderbuffer color_;         // RGBA8, as the target's colour, with its samples
   GlRenderbuffer depthStencil_;  // 24-bit depth, 8-bit stencil, as the target's
 };
 

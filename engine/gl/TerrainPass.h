@@ -19,8 +19,8 @@
 // set, at that set's depth, shades its pixels into the frame. Only targets that lend their
 // buffers (offscreen, one sample per pixel) can be shaded so. Both ways give the same picture.
 //
-// On such targets, while nothing the terrain's picture is drawn from changes (a still camera),
-// the picture last drawn is put back instead of being drawn again (TerrainImageCache).
+// On offscreen targets, while nothing the terrain's picture is drawn from changes (a still
+// camera), the picture last drawn is put back instead of being drawn again (TerrainImageCache).
 #pragma once
 
 #include "engine/gl/ChunkIndexBuffer.h"

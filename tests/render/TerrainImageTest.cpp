@@ -32,8 +32,10 @@ struct Frame {
   std::vector<std::uint32_t> depthStencil;  // 24-bit depth over 8-bit stencil, bottom row first
 };
 
-Frame readFrame(RenderTarget& target) {
+// The depth only of a single-sample target (a multisampled one's depth cannot be read back).
+Frame readFrame(OffscreenTarget& target) {
   Frame frame{target.readPixels(), {}};
+  if (target.samples() > 1) return frame;
   frame.depthStencil.resize(std::size_t(frame.color.width) * frame.color.height);
   target.bind();
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -102,10 +104,10 @@ class TerrainImageTest : public RenderFixture {
     data->setAlphamaps(0, 0, kSplat, kSplat, weights);
   }
 
-  /// Steps one frame with the reuse as it is set and reads it back.
+  /// Steps one frame with the reuse as it is set and reads back the target drawn into.
   Frame step() {
     engine->step(1.0 / 60);
-    return readFrame(*target);
+    return readFrame(dynamic_cast<OffscreenTarget&>(renderer->target()));
   }
 
   /// The frame as drawn with the reuse off.
@@ -136,29 +138,55 @@ class TerrainImageTest : public RenderFixture {
 };
 
 TEST_F(TerrainImageTest, StillFramesPutBackTheDrawnColourAndDepth) {
-  for (const bool oncePerPixel : {true, false}) {
-    SCOPED_TRACE(oncePerPixel ? "shaded once per pixel" : "shaded forward");
-    renderer->options().shadeTerrainOncePerPixel = oncePerPixel;
-    const Frame drawn = freshDraw();
+  struct Way {
+    const char* name;
+    int samples;
+    bool oncePerPixel;
+  };
+  OffscreenTarget multisampled(kPictureWidth, kPictureHeight, 4);
+  ASSERT_GT(multisampled.samples(), 1);
+  std::int64_t reuses = 0;
+  for (const Way way : {Way{"shaded once per pixel", 1, true}, Way{"shaded forward", 1, false},
+                        Way{"multisampled (shaded forward)", 4, true}}) {
+    SCOPED_TRACE(way.name);
+    renderer->setTarget(way.samples > 1 ? multisampled : *target);
+    renderer->options().shadeTerrainOncePerPixel = way.oncePerPixel;
+    const Frame fresh = freshDraw();
     // The first frame of a still view is drawn, the second drawn and kept, the rest put back.
     for (int i = 0; i < 5; ++i) {
       const Frame frame = step();
       EXPECT_EQ(renderer->stats().terrainReused, i >= 2) << "frame " << i;
       if (renderer->stats().terrainReused) {
         EXPECT_EQ(renderer->stats().terrainTriangles, 0);
+        ++reuses;
       }
-      expectSameFrame(frame, drawn);
+      expectSameFrame(frame, fresh);
     }
   }
-  EXPECT_EQ(renderer->stats().terrainReuses, 6);
+  EXPECT_EQ(renderer->stats().terrainReuses, reuses);
+  renderer->setTarget(*target);
 }
 
+// A target that draws into buffers it does not lend, as a window's back buffer.
+class UnlentTarget final : public RenderTarget {
+ public:
+  explicit UnlentTarget(OffscreenTarget& target) : target_(target) {}
+  void bind() override { target_.bind(); }
+  int width() const override { return target_.width(); }
+  int height() const override { return target_.height(); }
+  void present() override { target_.present(); }
+  FramePixels readPixels() override { return target_.readPixels(); }
+
+ private:
+  OffscreenTarget& target_;
+};
+
 TEST_F(TerrainImageTest, TargetsThatCannotLendTheirBuffersDrawEveryFrame) {
-  OffscreenTarget multisampled(kPictureWidth, kPictureHeight, 4);
-  ASSERT_GT(multisampled.samples(), 1);
-  renderer->setTarget(multisampled);
+  UnlentTarget unlent(*target);
+  renderer->setTarget(unlent);
   for (int i = 0; i < 4; ++i) engine->step(1.0 / 60);
   EXPECT_EQ(renderer->stats().terrainReuses, 0);
+  EXPECT_GT(renderer->stats().terrainTriangles, 0);
   renderer->setTarget(*target);
 }
 
@@ -229,25 +257,28 @@ TEST_F(TerrainImageTest, EveryChangeOfWhatTheTerrainShowsDrawsItAnew) {
   }
 }
 
+// On a single-sample and a multisampled target: lines depth-test against the terrain put back.
 TEST_F(TerrainImageTest, OnlyALineOrACanvasChangingKeepsTheTerrain) {
   const auto onGround = [&](std::vector<Vec3> points) {
     for (Vec3& p : points) p.y = terrain->surfaceY(p) + 0.3f;
     return points;
   };
   Line& line = Line::create(*engine, "over the hills", 3);
-  line.setPoints(onGround({{20, 0, 30}, {45, 0, 55}, {70, 0, 60}}));
-  line.setWidth(6);
-  line.setColor(Color{0.9f, 0.1f, 0.1f, 1});
-  line.draw3D();
   installUi(*engine);
   SceneObject& canvas = engine->createObject("Canvas");
   canvas.addComponent<RectTransform>();
   canvas.addComponent<Canvas>();
   SceneObject& plate = canvas.createChild("Plate");
   plate.addComponent<RectTransform>().setSize({30, 20});
-  plate.transform().setPosition({40, 40, 0});
   Image& image = plate.addComponent<Image>();
-  image.setColor(Color{0, 0, 1, 1});
+  const auto startingState = [&] {
+    line.setPoints(onGround({{20, 0, 30}, {45, 0, 55}, {70, 0, 60}}));
+    line.setWidth(6);
+    line.setColor(Color{0.9f, 0.1f, 0.1f, 1});
+    line.draw3D();
+    plate.transform().setPosition({40, 40, 0});
+    image.setColor(Color{0, 0, 1, 1});
+  };
 
   const std::vector<std::pair<std::string, std::function<void()>>> changes{
       {"line moved and recoloured",
@@ -267,16 +298,23 @@ TEST_F(TerrainImageTest, OnlyALineOrACanvasChangingKeepsTheTerrain) {
          plate.transform().setPosition({70, 50, 0});
        }},
   };
-  Frame before = stepUntilReused();
-  for (const auto& [name, change] : changes) {
-    SCOPED_TRACE(name);
-    change();
-    const Frame after = step();
-    EXPECT_TRUE(renderer->stats().terrainReused);
-    EXPECT_FALSE(after.color.rgba == before.color.rgba) << "the change does not show";
-    expectSameFrame(after, freshDraw());
-    before = after;
+  OffscreenTarget multisampled(kPictureWidth, kPictureHeight, 4);
+  for (OffscreenTarget* drawn : {target.get(), &multisampled}) {
+    SCOPED_TRACE(std::to_string(drawn->samples()) + " sample(s) per pixel");
+    renderer->setTarget(*drawn);
+    startingState();
+    Frame before = stepUntilReused();
+    for (const auto& [name, change] : changes) {
+      SCOPED_TRACE(name);
+      change();
+      const Frame after = step();
+      EXPECT_TRUE(renderer->stats().terrainReused);
+      EXPECT_FALSE(after.color.rgba == before.color.rgba) << "the change does not show";
+      expectSameFrame(after, freshDraw());
+      before = after;
+    }
   }
+  renderer->setTarget(*target);
 }
 
 // The viewer over the bundled area with its lines, held still: still frames put the terrain
