@@ -67,8 +67,9 @@ struct RendererOptions {
   /// for each small far triangle. Only single-sample targets and a single terrain can have it.
   std::optional<bool> shadeTerrainOncePerPixel;
   /// Put the terrain's picture back from an exact copy of the last one drawn while nothing it
-  /// is drawn from changes (a still camera), instead of drawing it again. Only offscreen
-  /// targets (not windows) on contexts that copy images (OpenGL 4.3) can have it.
+  /// is drawn from changes (a still camera), instead of drawing it again. Only targets that
+  /// lend their buffers (RenderTarget::drawBuffers) on contexts that copy images (OpenGL 4.3)
+  /// can have it.
   bool reuseTerrainImage = true;
   /// Leave out terrain chunks hidden behind nearer ground (found on the CPU, conservatively:
   /// the picture is the same either way).

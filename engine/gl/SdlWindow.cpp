@@ -113,5 +113,6 @@ FramePixels SdlWindow::readPixels() {
 }
 
 RenderTarget::Buffers SdlWindow::singleSampleBuffers() const { return frame_->singleSampleBuffers(); }
+RenderTarget::Buffers SdlWindow::drawBuffers() const { return frame_->drawBuffers(); }
 
 }  // namespace engine::gl

@@ -56,6 +56,8 @@ class SdlWindow final : public RenderTarget {
   FramePixels readPixels() override;
   /// The frame's buffers when it has one sample per pixel.
   Buffers singleSampleBuffers() const override;
+  /// The frame's buffers, of one sample per pixel or more.
+  Buffers drawBuffers() const override;
 
   /// Gives the frame the drawable's size when the window was resized (its content is lost then).
   void fitFrameToDrawable();

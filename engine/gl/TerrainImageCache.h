@@ -13,7 +13,8 @@
 // it is a raw image copy (glCopyImageSubData) between renderbuffers of the target's own
 // formats and samples, never a depth blit or a shader pass, which may round the depth.
 // Contexts without image copies (before OpenGL 4.3, without GL_ARB_copy_image) and targets
-// that cannot lend their buffers (windows, a host's framebuffer) always draw.
+// that cannot lend their buffers (the default framebuffer, a host's framebuffer of other
+// buffers than RGBA8 and depth-stencil renderbuffers) always draw.
 //
 // The copy is kept only when a frame's inputs equal the frame's before, that is once the
 // camera has held still for a frame, so that a moving camera pays for no copy.

@@ -19,8 +19,9 @@
 // set, at that set's depth, shades its pixels into the frame. Only targets that lend their
 // buffers (offscreen, one sample per pixel) can be shaded so. Both ways give the same picture.
 //
-// On offscreen targets, while nothing the terrain's picture is drawn from changes (a still
-// camera), the picture last drawn is put back instead of being drawn again (TerrainImageCache).
+// On targets that lend their buffers, while nothing the terrain's picture is drawn from changes
+// (a still camera), the picture last drawn is put back instead of being drawn again
+// (TerrainImageCache).
 #pragma once
 
 #include "engine/gl/ChunkIndexBuffer.h"
