@@ -493,8 +493,6 @@ TEST(BundledAreaLinesImageTest, StillFramesPutTheLinesBackAsTheyWereDrawn) {
   skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
   ASSERT_TRUE(stepUntilTheAreaShows(viewer));
   holdTheViewStill(viewer);
-  // Plates and labels are drawn over the lines and are not what this compares.
-  for (Canvas* canvas : viewer.engine().findObjectsOfType<Canvas>()) canvas->sceneObject().setActive(false);
   int reused = 0;
   for (int i = 0; i < 8 && reused == 0; ++i) {
     viewer.stepFrame(1.0 / 60);
