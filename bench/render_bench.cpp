@@ -6,6 +6,7 @@
 #include "apps/skimap/MapViewer.h"
 #include "engine/gl/HeadlessContext.h"
 #include "engine/gl/OffscreenTarget.h"
+#include "engine/gl/SdlWindow.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/lines/Line.h"
 #include "engine/ui/Canvas.h"
@@ -250,5 +251,37 @@ void terrainFrames(benchmark::State& state) {
   }
 }
 BENCHMARK(terrainFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The bundled area in the viewer's window (1280 x 800 on SDL's offscreen video driver, so that no
+// display is needed), with the frame the window has on this machine (one sample a pixel on a
+// software rasteriser): medians of whole frames (map step, drawing, showing the frame in the
+// window and the swap) with a still camera and while the camera turns.
+void windowFrames(benchmark::State& state) {
+  constexpr int kWindowFrames = 60;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::gl::SdlWindow window({.title = "skimap bench", .width = 1280, .height = 800, .vsync = false});
+  const skimap::ViewerOptions options = bundledAreaOptions();
+  skimap::MapViewer viewer(options, window, std::make_shared<engine::ManualClock>());
+  if (!showBundledArea(viewer, state)) return;
+  const auto timedFrame = [&viewer] {
+    const auto start = std::chrono::steady_clock::now();
+    viewer.stepFrame(1.0 / 60);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::vector<double> still, turning;
+  for (auto _ : state) {
+    for (int i = 0; i < kWindowFrames; ++i) still.push_back(timedFrame());
+    engine::Vec2 mouse = pressRightMouseOnTheMap(viewer);
+    for (int i = 0; i < kWindowFrames; ++i) {
+      viewer.input().mouseMove(mouse += engine::Vec2{2, 0});
+      turning.push_back(timedFrame());
+    }
+    viewer.input().mouseButton(engine::MouseButton::Right, false);
+  }
+  report(state, "still", still);
+  report(state, "turning", turning);
+  state.counters["frame_samples"] = window.frameSamples();
+}
+BENCHMARK(windowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
