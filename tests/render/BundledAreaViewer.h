@@ -1,6 +1,8 @@
 // The headless viewer on the bundled data, for the render tests that compare its pictures.
 #pragma once
 
+#include "RenderFixture.h"
+
 #include "apps/skimap/MapViewer.h"
 #include "camera/LineVisibilityChecker.h"
 #include "engine/core/SceneObject.h"
@@ -39,5 +41,33 @@ inline void holdTheViewStill(skimap::MapViewer& viewer) {
   for (Canvas* canvas : viewer.engine().findObjectsOfType<Canvas>()) canvas->sceneObject().setActive(false);
   skimap::CreateTerrain::Instance->lineVisibilityChecker->StopChecking();
 }
+
+/// The headless viewer on the bundled area at 480 x 300, one sample per pixel, shown and held
+/// still (holdTheViewStill), with the log's echo off while it lives.
+struct StillBundledArea {
+  static constexpr int kWidth = 480;   ///< target width
+  static constexpr int kHeight = 300;  ///< target height
+
+  StillBundledArea() {
+    if (shown) holdTheViewStill(viewer);
+  }
+  ~StillBundledArea() { Log::setEchoToStderr(true); }
+  StillBundledArea(const StillBundledArea&) = delete;
+  StillBundledArea& operator=(const StillBundledArea&) = delete;
+
+ private:
+  struct Quiet {
+    Quiet() {
+      Log::setEchoToStderr(false);
+      sharedContext();
+    }
+  } quiet_;  // first: the context exists before the target
+
+ public:
+  OffscreenTarget target{kWidth, kHeight, 1};                       ///< the frame
+  const skimap::ViewerOptions options = bundledAreaOptions(kWidth, kHeight);  ///< kept: the viewer refers to them
+  skimap::MapViewer viewer{options, target, std::make_shared<ManualClock>()};  ///< the viewer
+  const bool shown = stepUntilTheAreaShows(viewer);                 ///< whether the area showed
+};
 
 }  // namespace engine::gl::testing

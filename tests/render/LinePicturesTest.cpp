@@ -485,14 +485,10 @@ INSTANTIATE_TEST_SUITE_P(Densities, BundledAreaLinesTest, ::testing::Values(160.
 // The viewer over the bundled area held still: the picture with its lines is put back, and it
 // is the frame drawn with nothing put back.
 TEST(BundledAreaLinesImageTest, StillFramesPutTheLinesBackAsTheyWereDrawn) {
-  constexpr int kWidth = 480, kHeight = 300;
-  Log::setEchoToStderr(false);
-  sharedContext();
-  OffscreenTarget target(kWidth, kHeight, 1);
-  const skimap::ViewerOptions options = bundledAreaOptions(kWidth, kHeight);  // the viewer keeps a reference
-  skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
-  ASSERT_TRUE(stepUntilTheAreaShows(viewer));
-  holdTheViewStill(viewer);
+  StillBundledArea area;
+  ASSERT_TRUE(area.shown);
+  skimap::MapViewer& viewer = area.viewer;
+  OffscreenTarget& target = area.target;
   int reused = 0;
   for (int i = 0; i < 8 && reused == 0; ++i) {
     viewer.stepFrame(1.0 / 60);
@@ -504,7 +500,6 @@ TEST(BundledAreaLinesImageTest, StillFramesPutTheLinesBackAsTheyWereDrawn) {
   viewer.stepFrame(1.0 / 60);
   EXPECT_FALSE(viewer.renderer().stats().linesReused);
   EXPECT_TRUE(putBack.rgba == target.readPixels().rgba);
-  Log::setEchoToStderr(true);
 }
 
 }  // namespace

@@ -320,14 +320,10 @@ TEST_F(TerrainImageTest, OnlyALineOrACanvasChangingKeepsTheTerrain) {
 // The viewer over the bundled area with its lines, held still: still frames put the terrain
 // back, and every one is the frame drawn with the reuse off.
 TEST(BundledAreaTerrainImageTest, StillFramesAreTheFramesDrawnAnew) {
-  constexpr int kWidth = 480, kHeight = 300;
-  Log::setEchoToStderr(false);
-  sharedContext();
-  OffscreenTarget target(kWidth, kHeight, 1);
-  const skimap::ViewerOptions options = bundledAreaOptions(kWidth, kHeight);  // the viewer keeps a reference
-  skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
-  ASSERT_TRUE(stepUntilTheAreaShows(viewer));
-  holdTheViewStill(viewer);
+  StillBundledArea area;
+  ASSERT_TRUE(area.shown);
+  skimap::MapViewer& viewer = area.viewer;
+  OffscreenTarget& target = area.target;
   RendererOptions& rendering = viewer.renderer().options();
   for (int i = 0; i < 3; ++i) viewer.stepFrame(1.0 / 60);
   for (int i = 0; i < 3; ++i) {
@@ -340,7 +336,6 @@ TEST(BundledAreaTerrainImageTest, StillFramesAreTheFramesDrawnAnew) {
     viewer.stepFrame(1.0 / 60);
     expectSameFrame(reused, readFrame(target));
   }
-  Log::setEchoToStderr(true);
 }
 
 }  // namespace

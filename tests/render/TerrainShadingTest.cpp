@@ -157,14 +157,10 @@ TEST_F(TerrainShadingTest, MultisampledTargetIsShadedForwardWithTheSameGround) {
 
 // The bundled area in the viewer, its terrain alone (lines and canvases hidden).
 TEST(BundledAreaTerrainShadingTest, OncePerPixelLooksAsTheForwardShading) {
-  constexpr int kWidth = 480, kHeight = 300;
-  Log::setEchoToStderr(false);
-  sharedContext();
-  OffscreenTarget target(kWidth, kHeight, 1);
-  const skimap::ViewerOptions options = bundledAreaOptions(kWidth, kHeight);  // the viewer keeps a reference
-  skimap::MapViewer viewer(options, target, std::make_shared<ManualClock>());
-  ASSERT_TRUE(stepUntilTheAreaShows(viewer));
-  holdTheViewStill(viewer);
+  StillBundledArea area;
+  ASSERT_TRUE(area.shown);
+  skimap::MapViewer& viewer = area.viewer;
+  OffscreenTarget& target = area.target;
   skimap::CreateTerrain& hub = *skimap::CreateTerrain::Instance;
   for (auto* list : {&hub.allLines, &hub.allBlobs})
     for (const auto& line : *list)
@@ -177,7 +173,6 @@ TEST(BundledAreaTerrainShadingTest, OncePerPixelLooksAsTheForwardShading) {
   viewer.stepFrame(1.0 / 60);
   const FramePixels oncePerPixel = target.readPixels();
   expectSamePicture(forward, oncePerPixel);
-  Log::setEchoToStderr(true);
 }
 
 }  // namespace
