@@ -186,10 +186,13 @@ bool boxInFrustum(const std::array<Vec4, 6>& planes, const Bounds& box) {
 
 }  // namespace
 
-LinePass::LinePass(const Engine& engine, TextureCache& textures)
+LinePass::LinePass(const Engine& engine, TextureCache& textures, MeshPass& meshes)
     : engine_(engine),
       textures_(textures),
-      program_("line", glslSource({kDepthPullGlsl, kVertexShader}), glslSource({kLightingGlsl, kFragmentShader})) {}
+      meshes_(meshes),
+      program_("line", glslSource({kDepthPullGlsl, kVertexShader}), glslSource({kLightingGlsl, kFragmentShader})) {
+  meshes_.deferWhenStill();
+}
 
 void LinePass::sceneUnloading() {
   shown_.clear();
@@ -372,17 +375,22 @@ void LinePass::draw(const FrameView& view, DrawCounters& counters) {
   const bool stillScene = counters.terrainReused && counters.meshesAsBefore;
   if (lines.empty() || !stillScene) {
     picture_.forget();  // what lies under the lines changed: the kept picture is of another scene
-    if (lines.empty()) return;
+    if (lines.empty()) {
+      meshes_.drawDeferred(view, counters);
+      return;
+    }
   }
   updateScreenU(view, rebuilt, counters);
   TerrainPictureInputs inputs;
   if (stillScene) {
     inputs = pictureInputs(view, rebuilt);
     if (picture_.restore(inputs, view)) {
+      meshes_.dropDeferred();  // the picture holds them
       counters.linesReused = true;
       return;
     }
   }
+  meshes_.drawDeferred(view, counters);
   drawGroups(view, counters);
   if (stillScene) picture_.drawn(std::move(inputs), view);
 }

@@ -16,10 +16,12 @@
 // before is the same picture: the pass then puts back a copy of the colour it drew instead of
 // drawing again (lines write no depth, so the depth under them is already the one they were
 // drawn over). On a software rasteriser that is a memory copy in place of the vertex work of
-// every stroke vertex.
+// every stroke vertex. The picture put back holds the meshes too: over a still scene the mesh
+// pass leaves them for this pass, which draws them only when it draws the lines.
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/gl/MeshPass.h"
 #include "engine/gl/Renderer.h"
 #include "engine/gl/ShaderProgram.h"
 #include "engine/gl/TerrainImageCache.h"
@@ -37,8 +39,8 @@ namespace engine::gl {
 /// The line pass of the renderer.
 class LinePass final : public RenderPass {
  public:
-  /// A pass drawing the engine's lines; textures come from the shared cache.
-  LinePass(const Engine& engine, TextureCache& textures);
+  /// A pass drawing the engine's lines after `meshes`; textures come from the shared cache.
+  LinePass(const Engine& engine, TextureCache& textures, MeshPass& meshes);
 
   void draw(const FrameView& view, DrawCounters& counters) override;
   const char* name() const override { return "lines"; }
@@ -87,6 +89,7 @@ class LinePass final : public RenderPass {
 
   const Engine& engine_;
   TextureCache& textures_;
+  MeshPass& meshes_;
   ShaderProgram program_;
   std::vector<Shown> shown_;   // the lines in the buffers, with the stroke versions they had
   std::vector<Group> groups_;  // by texture, in the order the textures first appear

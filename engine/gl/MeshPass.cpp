@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace engine::gl {
 namespace {
@@ -166,8 +167,16 @@ void MeshPass::draw(const FrameView& view, DrawCounters& counters) {
   TerrainPictureInputs inputs = pictureInputs(view);
   counters.meshesAsBefore = counters.bufferUploads == uploadsBefore && inputs == lastInputs_;
   lastInputs_ = std::move(inputs);
-  if (opaque_.empty() && transparent_.empty()) return;
+  deferred_ = defersWhenStill_ && counters.terrainReused && counters.meshesAsBefore;
+  if (!deferred_) drawItems(view, counters);
+}
 
+void MeshPass::drawDeferred(const FrameView& view, DrawCounters& counters) {
+  if (std::exchange(deferred_, false)) drawItems(view, counters);
+}
+
+void MeshPass::drawItems(const FrameView& view, DrawCounters& counters) {
+  if (opaque_.empty() && transparent_.empty()) return;
   program_.use();
   program_.set("uViewProjection", view.viewProjection);
   setLightingUniforms(program_, view);

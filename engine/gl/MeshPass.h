@@ -7,7 +7,9 @@
 // GPU copies per mesh (positions, normals, texture coordinates, colours, triangles) are made
 // once and rebuilt only when the mesh's version changes. The pass tells the passes after it
 // whether it drew from the same inputs as in the frame before (DrawCounters::meshesAsBefore),
-// so that the line pass can put back its last picture over a still scene.
+// so that the line pass can put back its last picture over a still scene. Over a still scene
+// the meshes are then drawn only if the line pass does not put its picture back, which covers
+// them (deferWhenStill, drawDeferred).
 #pragma once
 
 #include "engine/gl/Renderer.h"
@@ -33,6 +35,14 @@ class MeshPass final : public RenderPass {
 
   void draw(const FrameView& view, DrawCounters& counters) override;
   const char* name() const override { return "meshes"; }
+  /// From now on, over a still scene, leaves the meshes undrawn until drawDeferred: for a pass
+  /// after this one that puts back a picture covering them, and otherwise calls drawDeferred.
+  void deferWhenStill() { defersWhenStill_ = true; }
+  /// Draws the meshes this frame's draw left undrawn, if any.
+  void drawDeferred(const FrameView& view, DrawCounters& counters);
+  /// Forgets the meshes this frame's draw left undrawn (a picture covering them was put back).
+  void dropDeferred() { deferred_ = false; }
+
   void sceneUnloading() override {
     copies_.clear();
     lastInputs_ = {};
@@ -54,6 +64,7 @@ class MeshPass final : public RenderPass {
   GpuMesh& copyOf(const std::shared_ptr<Mesh>& mesh, DrawCounters& counters);
   void drawMesh(const MeshRenderer& renderer, DrawCounters& counters);
   TerrainPictureInputs pictureInputs(const FrameView& view);
+  void drawItems(const FrameView& view, DrawCounters& counters);
 
   const Engine& engine_;
   TextureCache& textures_;
@@ -62,6 +73,8 @@ class MeshPass final : public RenderPass {
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;
   TerrainPictureInputs lastInputs_;  // what the frame before drew from
+  bool defersWhenStill_ = false;
+  bool deferred_ = false;  // this frame's meshes are left for drawDeferred
 };
 
 }  // namespace engine::gl

@@ -25,8 +25,10 @@ Renderer::Renderer(Engine& engine, RenderTarget& target, RendererOptions options
   textures_.setBlendMipmaps(!software);
   textures_.setCpuMipmaps(software);
   passes_.push_back(std::make_unique<TerrainPass>(engine, textures_, options_, software));
-  passes_.push_back(std::make_unique<MeshPass>(engine, textures_));
-  passes_.push_back(std::make_unique<LinePass>(engine, textures_));
+  auto meshes = std::make_unique<MeshPass>(engine, textures_);
+  auto lines = std::make_unique<LinePass>(engine, textures_, *meshes);
+  passes_.push_back(std::move(meshes));
+  passes_.push_back(std::move(lines));
   passes_.push_back(std::make_unique<CanvasPass>(engine, textures_));
 }
 

@@ -381,9 +381,10 @@ TEST_F(LinePicturesTest, ALineRestyledAfterItWasMergedWithOthersShowsItsNewColou
   if (HasFailure()) keep(after);
 }
 
-// Over a still scene the picture with the lines is put back instead of drawn; every change of
-// what the lines are drawn from, or of what lies under them, draws them anew: the frame after
-// the change is the frame drawn with nothing put back, and the frames after it put that back.
+// Over a still scene the picture with the lines (and the meshes under them) is put back instead
+// of drawn; every change of what the lines are drawn from, or of what lies under them, draws
+// them anew: the frame after the change is the frame drawn with nothing put back, and the
+// frames after it put that back. Without lines the still meshes are drawn every frame.
 TEST_F(LinePicturesTest, OverAStillSceneTheLinesArePutBackAndEveryChangeDrawsThemAnew) {
   addHillyTerrain();
   Camera& camera = addCamera({0, 50, 64}, {64, 0, 64});
@@ -417,6 +418,8 @@ TEST_F(LinePicturesTest, OverAStillSceneTheLinesArePutBackAndEveryChangeDrawsThe
       {"line widened", [&] { filled.setWidth(16); filled.draw3D(); }},
       {"line hidden", [&] { filled.setActive(false); }},
       {"line shown", [&] { filled.setActive(true); }},
+      {"every line hidden", [&] { for (Line* line : lines) line->setActive(false); }},
+      {"every line shown", [&] { for (Line* line : lines) line->setActive(true); }},
       {"line added", [&] { added = &addWinding("added", 10, {30, 30}, 0.2f, 0.4f); added->setWidth(8); added->draw3D(); }},
       {"dash texture changed", [&] { std::fill_n(dash_.pixel(0, 0), 4 * 8, std::uint8_t(0)); dash_.markChanged(); }},
       {"mesh recoloured", [&] { patch.setColor(Material::kColor, Color::fromBytes(220, 40, 20)); }},
@@ -433,6 +436,11 @@ TEST_F(LinePicturesTest, OverAStillSceneTheLinesArePutBackAndEveryChangeDrawsThe
     EXPECT_FALSE(renderer->stats().linesReused);
     EXPECT_FALSE(after.rgba == before.rgba) << "the change does not show";
     EXPECT_TRUE(after.rgba == freshDraw().rgba) << "the frame after the change is not the one drawn anew";
+    if (!lines.front()->isActiveAndEnabled()) {  // no lines, nothing to put back: the meshes are drawn
+      for (int i = 0; i < 4; ++i) EXPECT_TRUE(stepAndRead().rgba == after.rgba);
+      before = after;
+      continue;
+    }
     before = stepUntilReused();
     EXPECT_TRUE(before.rgba == after.rgba) << "the picture put back is not the one drawn";
     if (HasFailure()) keep(after);
