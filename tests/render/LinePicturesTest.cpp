@@ -156,10 +156,7 @@ class LinePicturesTest : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     // Wider than the fixture's screen, so that widths, joins and dashes have room.
-    target = std::make_unique<OffscreenTarget>(kPictureWidth, kPictureHeight, 1);
-    engine = std::make_unique<Engine>(EngineConfig{.screenWidth = kPictureWidth, .screenHeight = kPictureHeight,
-                                                   .dpi = 160, .clock = std::make_shared<ManualClock>()});
-    renderer = &engine->addSystem<Renderer>(*engine, *target);
+    makeScene(kPictureWidth, kPictureHeight, 1);
   }
 
   static constexpr int kPictureWidth = 320;

@@ -18,8 +18,13 @@ HeadlessContext& sharedContext() {
 void RenderFixture::SetUp() {
   Log::setEchoToStderr(false);
   sharedContext();
-  target = std::make_unique<OffscreenTarget>(kWidth, kHeight);
-  engine = std::make_unique<Engine>(EngineConfig{.screenWidth = kWidth, .screenHeight = kHeight, .dpi = 160,
+  makeScene(kWidth, kHeight, 4);
+}
+
+void RenderFixture::makeScene(int width, int height, int samples) {
+  engine.reset();  // before the target it draws into
+  target = std::make_unique<OffscreenTarget>(width, height, samples);
+  engine = std::make_unique<Engine>(EngineConfig{.screenWidth = width, .screenHeight = height, .dpi = 160,
                                                  .clock = std::make_shared<ManualClock>()});
   renderer = &engine->addSystem<Renderer>(*engine, *target);
 }

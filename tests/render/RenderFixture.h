@@ -33,6 +33,9 @@ class RenderFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  /// Makes the target (of `samples` per pixel), the engine and its renderer anew for a screen
+  /// of width x height pixels.
+  void makeScene(int width, int height, int samples);
   /// Adds a main camera at a position looking at a target.
   Camera& addCamera(const Vec3& position, const Vec3& lookAt);
   /// Steps one frame of 1/60 s (which renders) and reads the frame back.

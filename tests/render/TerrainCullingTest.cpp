@@ -20,10 +20,7 @@ class TerrainCullingTest : public RenderFixture {
 
   void SetUp() override {
     RenderFixture::SetUp();
-    target = std::make_unique<OffscreenTarget>(kPictureWidth, kPictureHeight, 1);
-    engine = std::make_unique<Engine>(EngineConfig{.screenWidth = kPictureWidth, .screenHeight = kPictureHeight,
-                                                   .dpi = 160, .clock = std::make_shared<ManualClock>()});
-    renderer = &engine->addSystem<Renderer>(*engine, *target);
+    makeScene(kPictureWidth, kPictureHeight, 1);
     renderer->options().reuseTerrainImage = false;  // every frame draws the chunks
   }
 

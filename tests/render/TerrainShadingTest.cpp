@@ -73,10 +73,7 @@ class TerrainShadingTest : public RenderFixture {
 
   void SetUp() override {
     RenderFixture::SetUp();
-    target = std::make_unique<OffscreenTarget>(kPictureWidth, kPictureHeight, 1);
-    engine = std::make_unique<Engine>(EngineConfig{.screenWidth = kPictureWidth, .screenHeight = kPictureHeight,
-                                                   .dpi = 160, .clock = std::make_shared<ManualClock>()});
-    renderer = &engine->addSystem<Renderer>(*engine, *target);
+    makeScene(kPictureWidth, kPictureHeight, 1);
     addHillyTerrain();
     // Low over the terrain, looking across the ridges toward the far side.
     addCamera({-10, 45, 20}, {80, 5, 90});
