@@ -72,8 +72,10 @@ struct RendererOptions {
   /// can have it.
   bool reuseTerrainImage = true;
   /// Leave out terrain chunks hidden behind nearer ground (found on the CPU, conservatively:
-  /// the picture is the same either way).
-  bool leaveOutHiddenTerrain = true;
+  /// the picture is the same either way). Off by default: over the bundled area on a software
+  /// rasteriser it leaves out a tenth of the triangles, but finding them costs the drawing
+  /// thread more than drawing them would.
+  bool leaveOutHiddenTerrain = false;
   Lighting light;                ///< the scene's light
 };
 
