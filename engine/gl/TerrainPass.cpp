@@ -334,6 +334,17 @@ void TerrainPass::findVisibleGroups(const Terrain& terrain, const FrameView& vie
   counters.terrainTriangles += std::int64_t(gpu.indices.firstIndexOf(draws_.size()) / 3);
 }
 
+// The nearer half of the triangles, a flush, then the farther half: a software rasteriser
+// starts rasterising a batch of draws only once it is flushed, so the first half's pixels are
+// rasterised while the second half's triangles are set up. The order, and so the picture, is
+// that of one draw.
+void TerrainPass::drawInTwoHalves(const Group& group, DrawCounters& counters) {
+  const std::size_t half = group.count / 6 * 3;
+  drawGroup({group.channels, group.first, half}, counters);
+  glFlush();
+  drawGroup({group.channels, group.first + half, group.count - half}, counters);
+}
+
 void TerrainPass::drawGroup(const Group& group, DrawCounters& counters) {
   glDrawElements(GL_TRIANGLES, GLsizei(group.count), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(group.first * sizeof(std::uint32_t)));
@@ -386,7 +397,7 @@ void TerrainPass::drawOncePerPixel(const Terrain& terrain, const FrameView& view
   groundBufferWriter_->use();
   groundBufferWriter_->set("uViewProjection", view.viewProjection);
   groundBufferWriter_->set("uOrigin", terrain.position());
-  for (const Group& group : groups_) drawGroup(group, counters);
+  drawInTwoHalves(groups_.front(), counters);
   glBindVertexArray(0);
 
   groundBuffer_.bindForShading();

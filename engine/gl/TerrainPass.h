@@ -115,6 +115,7 @@ class TerrainPass final : public RenderPass {
   void findVisibleGroups(const Terrain& terrain, const FrameView& view, GpuTerrain& gpu, bool byChannels,
                          DrawCounters& counters);
   static void drawGroup(const Group& group, DrawCounters& counters);
+  static void drawInTwoHalves(const Group& group, DrawCounters& counters);
   void drawTerrain(const Terrain& terrain, const FrameView& view, bool oncePerPixel, DrawCounters& counters);
   void drawLayerSets(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, DrawCounters& counters);
   void drawOncePerPixel(const Terrain& terrain, const FrameView& view, const GpuTerrain& gpu, DrawCounters& counters);
