@@ -130,31 +130,36 @@ std::filesystem::path ResourceStore::bakedFile(std::string_view name) const {
 }
 
 void ResourceStore::preloadTextures(const std::vector<std::string_view>& names) {
-  struct Decode {
-    std::string name;
-    std::filesystem::path path;
-    std::optional<Texture> texture;
-  };
-  std::vector<Decode> decodes;
+  finishPreload(startPreloadingTextures(names));
+}
+
+TexturePreload ResourceStore::startPreloadingTextures(const std::vector<std::string_view>& names) {
+  TexturePreload preload;
+  preload.state_ = std::make_unique<TexturePreload::State>();
+  std::vector<TexturePreload::Decode>& decodes = preload.state_->decodes;
   for (const std::string_view name : names) {
     const std::string_view canonical = canonicalName(name);
     if (textures_.count(canonical)) continue;
     std::filesystem::path path = bakedFile(canonical);
     if (!path.empty()) decodes.push_back({std::string(canonical), std::move(path), std::nullopt});
   }
-  {
-    std::vector<std::jthread> threads;
-    for (Decode& decode : decodes) {
-      threads.emplace_back([&decode] {
-        try {
-          decode.texture = decodePng(readFile(decode.path));
-        } catch (const ImageDecodeError&) {
-          // The lookup reads the file again and says why it makes the texture in code.
-        }
-      });
-    }
+  // The list is complete before any thread starts: each thread writes only its own entry.
+  for (TexturePreload::Decode& decode : decodes) {
+    preload.state_->threads.emplace_back([&decode] {
+      try {
+        decode.texture = decodePng(readFile(decode.path));
+      } catch (const ImageDecodeError&) {
+        // The lookup reads the file again and says why it makes the texture in code.
+      }
+    });
   }
-  for (Decode& decode : decodes) {
+  return preload;
+}
+
+void ResourceStore::finishPreload(TexturePreload preload) {
+  if (!preload.state_) return;
+  preload.state_->threads.clear();  // joins them
+  for (TexturePreload::Decode& decode : preload.state_->decodes) {
     if (!decode.texture) continue;
     decode.texture->name = decode.name;
     textures_.try_emplace(decode.name, std::make_shared<Texture>(std::move(*decode.texture)));

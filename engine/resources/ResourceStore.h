@@ -30,8 +30,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -52,6 +54,32 @@ struct ResourceOptions {
 /// Names of the built-in textures the build bakes into picture files, because making them in code
 /// is the costly part of the first area load (the ground textures and their normal maps).
 std::vector<std::string_view> bakedTextureNames();
+
+/// Baked picture files being decoded on threads of their own (ResourceStore::startPreloadingTextures).
+/// Destroying it unfinished waits for the threads and drops what they decoded.
+class TexturePreload {
+ public:
+  /// One file and, once its thread is done, its picture (none when unreadable).
+  struct Decode {
+    std::string name;                ///< the texture's canonical name
+    std::filesystem::path path;      ///< its baked file
+    std::optional<Texture> texture;  ///< the decoded picture, set by the thread
+  };
+
+  TexturePreload() = default;
+  TexturePreload(TexturePreload&&) noexcept = default;
+  TexturePreload& operator=(TexturePreload&&) noexcept = default;
+  ~TexturePreload() = default;
+
+ private:
+  friend class ResourceStore;
+  // The threads come after the decodes they write into, so they are destroyed (joined) first.
+  struct State {
+    std::vector<Decode> decodes;
+    std::vector<std::jthread> threads;
+  };
+  std::unique_ptr<State> state_;
+};
 
 /// Owner of the engine's named resources.
 class ResourceStore {
@@ -74,6 +102,11 @@ class ResourceStore {
   /// them at once on threads of their own, so that looking them up afterwards finds them held.
   /// Names that are not baked, or whose file is missing or unreadable, are left to the lookup.
   void preloadTextures(const std::vector<std::string_view>& names);
+  /// The same reading and decoding, started and left running, so that the caller's own work
+  /// meanwhile overlaps it; finishPreload() waits for it and holds the textures.
+  TexturePreload startPreloadingTextures(const std::vector<std::string_view>& names);
+  /// Waits for a started preload and holds every texture it decoded (none if it was empty).
+  void finishPreload(TexturePreload preload);
 
   /// The sprite of that name (or a whole-texture sprite of a texture of that name), or null
   /// (with a warning in the log).

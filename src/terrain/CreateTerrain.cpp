@@ -175,18 +175,23 @@ void CreateTerrain::takeOverFirstArea(std::optional<std::string> areaData) {
   loadingTextString = stringProvider ? stringProvider->loading() : std::string();
   // The loading screen says what it waits for even when the area turns out not to load.
   setText(loadingText, loadingTextString);
-  loadTerrainTextures();
+  // The ground textures decode on threads while the area's text is parsed and its terrain made;
+  // the content build, which lays them on the terrain, starts at the end of this frame.
+  engine::TexturePreload groundTextures;
+  if (resources)
+    groundTextures = resources->startPreloadingTextures(
+        {"snow", "snow_NRM2", "forest_texture3", "forest_texture_NRM", "water", "water_NRM", "city"});
   lastVersion = appCommunication->GetSlopeLiftVersion();
   lastAreaId = appCommunication->GetAreaId();
   UpdateTerrainFromElevation(std::move(areaData));
   lastAreaHash = appCommunication->GetAreaJsonHash();
+  loadTerrainTextures(std::move(groundTextures));
   firstInitDone.store(true);
 }
 
-void CreateTerrain::loadTerrainTextures() {
+void CreateTerrain::loadTerrainTextures(engine::TexturePreload decoding) {
   if (!resources) return;
-  resources->preloadTextures(
-      {"snow", "snow_NRM2", "forest_texture3", "forest_texture_NRM", "water", "water_NRM", "city"});
+  resources->finishPreload(std::move(decoding));
   snowTexture = resources->findTexture("snow");
   snowTextureNrm = resources->findTexture("snow_NRM2");
   forestTexture = resources->findTexture("forest_texture3");

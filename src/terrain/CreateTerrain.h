@@ -35,6 +35,7 @@
 namespace engine {
 class Line;
 class ResourceStore;
+class TexturePreload;
 struct Material;
 class SceneObject;
 class Terrain;
@@ -314,7 +315,8 @@ class CreateTerrain : public engine::Component {
  private:
   void handleFocus(bool focus, std::optional<std::string> areaData);
   void stopReplayAtOnce();
-  void loadTerrainTextures();
+  // Waits for the ground textures' decoding and looks them up.
+  void loadTerrainTextures(engine::TexturePreload decoding);
   engine::Task PollForAreaOrCommandChange();
   engine::Task RunContentBuildAtEndOfFrame();
   void takeOverFirstArea(std::optional<std::string> areaData);

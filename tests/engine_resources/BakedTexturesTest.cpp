@@ -52,6 +52,24 @@ TEST(BakedTexturesTest, PreloadedTexturesAreTheOnesTheLookupReads) {
   EXPECT_EQ(preloaded.findTexture("no such texture"), nullptr);
 }
 
+// A started preload runs while its caller works on: a texture looked up meanwhile is read by
+// the lookup and stays the one handed out; a preload dropped unfinished holds nothing, and the
+// lookup reads the file itself.
+TEST(BakedTexturesTest, LookupsWhileAPreloadRunsKeepTheirTextures) {
+  engine::ResourceStore oneByOne;
+  engine::ResourceStore store;
+  engine::TexturePreload running = store.startPreloadingTextures({"snow", "water"});
+  const engine::Texture* early = &store.texture("snow");
+  store.finishPreload(std::move(running));
+  EXPECT_EQ(&store.texture("snow"), early);
+  EXPECT_TRUE(store.texture("water").rgba == oneByOne.texture("water").rgba);
+  store.finishPreload({});  // nothing started: nothing to wait for
+
+  engine::ResourceStore dropped;
+  { const engine::TexturePreload unfinished = dropped.startPreloadingTextures({"forest_texture3"}); }
+  EXPECT_TRUE(dropped.texture("forest_texture3").rgba == oneByOne.texture("forest_texture3").rgba);
+}
+
 // A baked file that does not decode is not preloaded: the lookup makes the texture in code.
 TEST(BakedTexturesTest, AnUnreadableBakedFileIsMadeInCodeAfterAPreload) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("skimap-baked-preload-" + std::to_string(::getpid()));
