@@ -91,7 +91,9 @@ engine::Vec2 pressRightMouseOnTheMap(skimap::MapViewer& viewer) {
   return mouse;
 }
 
-void mapFrames(benchmark::State& state) {
+// The map's frames; with timeEachPass the GPU's work is finished after every pass (for the pass
+// times), else only at the end of each frame.
+void runMapFrames(benchmark::State& state, bool timeEachPass) {
   const int samples = int(state.range(0));
   const bool turning = state.range(1) != 0;
   engine::gl::HeadlessContext context;
@@ -100,6 +102,7 @@ void mapFrames(benchmark::State& state) {
   skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
   if (!showBundledArea(viewer, state)) return;
   engine::Vec2 mouse = turning ? pressRightMouseOnTheMap(viewer) : engine::Vec2{640, 400};
+  viewer.renderer().options().timeEachPass = timeEachPass;
 
   std::vector<double> update, render, frame, cpu;
   std::map<std::string, std::vector<double>> passes;
@@ -130,9 +133,17 @@ void mapFrames(benchmark::State& state) {
   state.counters["draw_calls"] = viewer.renderer().stats().drawCalls;
   state.counters["terrain_reuses"] = double(viewer.renderer().stats().terrainReuses - reusesBefore);
   state.SetLabel(std::string(turning ? "turning" : "still") + " camera, 1280x800, " + std::to_string(target.samples()) +
-                 " sample(s) per pixel");
+                 " sample(s) per pixel" + (timeEachPass ? "" : ", GPU finished once a frame"));
 }
+
+void mapFrames(benchmark::State& state) { runMapFrames(state, true); }
 BENCHMARK(mapFrames)->ArgsProduct({{1, 4}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// As mapFrames, with the GPU's work finished only at the end of each frame, as in a viewer that
+// shows every frame: a pass's CPU work then overlaps the rasterising of the passes before it.
+// No pass times.
+void mapFramesFinishedOnce(benchmark::State& state) { runMapFrames(state, false); }
+BENCHMARK(mapFramesFinishedOnce)->ArgsProduct({{1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first picture of the bundled area (1280 x 800, one sample), as a viewer
 // process goes after its start: the GL context, the viewer (engine, UI, renderer with its

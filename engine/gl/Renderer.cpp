@@ -108,7 +108,7 @@ void Renderer::drawPass(RenderPass& pass, const FrameView& view) {
     if (reportedFailures_.insert(text).second) Log::error(text);
     glBindVertexArray(0);
   }
-  if (options_.waitForGpu) {
+  if (options_.waitForGpu && options_.timeEachPass) {
     glFinish();
     stats_.passTimes.push_back(
         {pass.name(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()});

@@ -46,7 +46,7 @@ struct RenderStats {
   std::uint64_t bufferUploads = 0;   ///< vertex/index buffer uploads so far (all frames)
   double cpuMilliseconds = 0;      ///< time spent in render() (with waitForGpu, until the GPU finished)
   /// Time of each pass (terrain, meshes, lines, canvases) in the last frame, measured only
-  /// with waitForGpu (the GPU's work is finished after each pass).
+  /// with waitForGpu and timeEachPass (the GPU's work is finished after each pass).
   std::vector<PassTime> passTimes;
   std::int64_t framesDrawn = 0;    ///< frames drawn so far
   bool terrainReused = false;      ///< the terrain's picture was put back from the last one drawn
@@ -58,6 +58,10 @@ struct RenderStats {
 struct RendererOptions {
   bool presentEachFrame = true;  ///< present the target at the end of every drawn frame
   bool waitForGpu = false;       ///< finish the GPU's work inside render() (for timing)
+  /// With waitForGpu, finish the GPU's work after each pass as well, for the pass times; off,
+  /// only at the end of the frame, so that a pass's CPU work overlaps the rasterising of the
+  /// passes before it as it does when nothing waits.
+  bool timeEachPass = true;
   /// Anisotropic filtering of the ground textures seen at grazing angles. Software
   /// rasterisers (Mesa's llvmpipe) filter anisotropically at a cost of seconds per frame, so
   /// there it is always off.
