@@ -65,6 +65,17 @@ skimap::ViewerOptions bundledAreaOptions() {
   return options;
 }
 
+// The headless viewer on the bundled data in a 1280 x 800 frame, with the context, options and
+// target it lives on (declared in the order they must be made and outlive each other).
+struct BundledAreaViewer {
+  explicit BundledAreaViewer(int samples = 1)
+      : target(1280, 800, samples), viewer(options, target, std::make_shared<engine::ManualClock>()) {}
+  engine::gl::HeadlessContext context;
+  const skimap::ViewerOptions options = bundledAreaOptions();
+  engine::gl::OffscreenTarget target;
+  skimap::MapViewer viewer;
+};
+
 // Steps the viewer (finishing the GPU's work in every frame) until the map shows the bundled
 // area; false, with the benchmark skipped, when it does not.
 bool showBundledArea(skimap::MapViewer& viewer, benchmark::State& state) {
@@ -96,10 +107,9 @@ engine::Vec2 pressRightMouseOnTheMap(skimap::MapViewer& viewer) {
 void runMapFrames(benchmark::State& state, bool timeEachPass) {
   const int samples = int(state.range(0));
   const bool turning = state.range(1) != 0;
-  engine::gl::HeadlessContext context;
-  engine::gl::OffscreenTarget target(1280, 800, samples);
-  const skimap::ViewerOptions options = bundledAreaOptions();
-  skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
+  BundledAreaViewer bundled(samples);
+  const engine::gl::OffscreenTarget& target = bundled.target;
+  skimap::MapViewer& viewer = bundled.viewer;
   if (!showBundledArea(viewer, state)) return;
   engine::Vec2 mouse = turning ? pressRightMouseOnTheMap(viewer) : engine::Vec2{640, 400};
   viewer.renderer().options().timeEachPass = timeEachPass;
@@ -185,10 +195,8 @@ BENCHMARK(firstPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 // engine step without rendering (the CPU's line work), the line pass, the whole frame.
 void lineFramesTurning(benchmark::State& state) {
   constexpr int kTurningFrames = 120;
-  engine::gl::HeadlessContext context;
-  engine::gl::OffscreenTarget target(1280, 800, 1);
-  const skimap::ViewerOptions options = bundledAreaOptions();
-  skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
+  BundledAreaViewer bundled;
+  skimap::MapViewer& viewer = bundled.viewer;
   if (!showBundledArea(viewer, state)) return;
   engine::Vec2 mouse = pressRightMouseOnTheMap(viewer);
   std::vector<double> update, lines, frame;
@@ -222,10 +230,9 @@ BENCHMARK(lineFramesTurning)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The terrain is drawn in every frame (a still camera would otherwise have its picture put back).
 void terrainFrames(benchmark::State& state) {
   constexpr int kTerrainFrames = 60;
-  engine::gl::HeadlessContext context;
-  engine::gl::OffscreenTarget target(1280, 800, 1);
-  const skimap::ViewerOptions options = bundledAreaOptions();
-  skimap::MapViewer viewer(options, target, std::make_shared<engine::ManualClock>());
+  BundledAreaViewer bundled;
+  engine::gl::OffscreenTarget& target = bundled.target;
+  skimap::MapViewer& viewer = bundled.viewer;
   if (!showBundledArea(viewer, state)) return;
   viewer.renderer().options().reuseTerrainImage = false;
   viewer.stepFrame(1.0 / 60);
