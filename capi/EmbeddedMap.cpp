@@ -16,6 +16,7 @@
 #include "terrain/CreateTerrain.h"
 
 #include <filesystem>
+#include <future>
 
 namespace skimap::capi {
 namespace {
@@ -43,10 +44,17 @@ std::shared_ptr<engine::Clock> clockFor(const skimap_config& config) {
 
 // A headless map draws in the EGL context current on the calling thread when there is one (EGL
 // displays are shared by the process, so a second context of its own would end the host's with
-// it), else in a context of its own.
-std::unique_ptr<engine::gl::HeadlessContext> makeContext(const skimap_config& config, bool ownTarget) {
-  if (!ownTarget || config.target != SKIMAP_TARGET_HEADLESS || eglGetCurrentContext() != EGL_NO_CONTEXT) return nullptr;
-  return std::make_unique<engine::gl::HeadlessContext>();
+// it), else in a context of its own. That one is made on a worker thread, because loading the
+// driver takes a good part of the creation, and nothing of the map needs GL before its target
+// and renderer: the scene is built meanwhile.
+std::future<std::unique_ptr<engine::gl::HeadlessContext>> startContext(const skimap_config& config, bool ownTarget) {
+  if (!ownTarget || config.target != SKIMAP_TARGET_HEADLESS || eglGetCurrentContext() != EGL_NO_CONTEXT)
+    return std::async(std::launch::deferred, [] { return std::unique_ptr<engine::gl::HeadlessContext>(); });
+  return std::async(std::launch::async, [] {
+    auto context = std::make_unique<engine::gl::HeadlessContext>();
+    context->release();  // for the creating thread to make it current
+    return context;
+  });
 }
 
 std::unique_ptr<engine::gl::RenderTarget> makeTarget(const skimap_config& config, bool ownTarget) {
@@ -81,9 +89,8 @@ EmbeddedMap::EmbeddedMap(const skimap_config& config, engine::gl::RenderTarget* 
                          std::shared_ptr<engine::Clock> clock)
     : targetKind_(config.target),
       samples_(config.samples),
-      context_(makeContext(config, external == nullptr)),
+      contextMade_(startContext(config, external == nullptr)),
       external_(external),
-      target_(makeTarget(config, external == nullptr)),
       resources_(resourceOptions(config)),
       engine_({.screenWidth = config.width, .screenHeight = config.height, .dpi = config.dpi, .clock = std::move(clock)}) {
   const engine::UiServices services = engine::installUi(engine_);
@@ -91,12 +98,16 @@ EmbeddedMap::EmbeddedMap(const skimap_config& config, engine::gl::RenderTarget* 
   input_ = &services.input;
   device_ = &services.device;
   if (isLinuxDesktop(services.device.platform())) services.device.setCameras(engine::listVideoCaptureDevices());
-  renderer_ = &engine_.addSystem<engine::gl::Renderer>(engine_, current());
   if (config.credit != nullptr && *config.credit != '\0') credit_.emplace(config.credit);
   installBridge(config);
   MapSceneOptions options;
   options.resources = &resources_;
   engine_.loadScene(addMapScene(engine_, std::move(options)));
+  // The scene needs no GL; the target and the renderer do (it runs after the UI systems).
+  context_ = contextMade_.get();
+  makeCurrent();
+  target_ = makeTarget(config, external == nullptr);
+  renderer_ = &engine_.addSystem<engine::gl::Renderer>(engine_, current());
 }
 
 EmbeddedMap::~EmbeddedMap() {

@@ -19,6 +19,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "skimap/skimap.h"
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,7 +85,9 @@ class EmbeddedMap {
   std::unique_ptr<engine::ScopedLogCallback> log_;
   skimap_target targetKind_;
   int samples_;
-  std::unique_ptr<engine::gl::HeadlessContext> context_;  // headless without a current EGL context
+  // The headless context (made on a worker thread) when there is no current EGL context.
+  std::future<std::unique_ptr<engine::gl::HeadlessContext>> contextMade_;
+  std::unique_ptr<engine::gl::HeadlessContext> context_;
   engine::gl::RenderTarget* external_;                 // a C++ host's own target, or null
   std::unique_ptr<engine::gl::RenderTarget> target_;   // the map's target when there is none
   // A headless target replaced since the last frame drawn keeps that frame for writePng.

@@ -94,10 +94,14 @@ HeadlessContext::HeadlessContext() {
 }
 
 void HeadlessContext::makeCurrent() {
-  if (!eglMakeCurrent(display_, surface_, surface_, context_)) {
+  // The bound API is the thread's: a thread other than the one that made the context must bind
+  // it too, so that eglGetCurrentContext finds the context there.
+  if (!eglBindAPI(EGL_OPENGL_API) || !eglMakeCurrent(display_, surface_, surface_, context_)) {
     throw GlError("cannot make the headless OpenGL context current (" + eglErrorName(eglGetError()) + ")");
   }
 }
+
+void HeadlessContext::release() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
 HeadlessContext::~HeadlessContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

@@ -18,9 +18,12 @@ class HeadlessContext {
   HeadlessContext(const HeadlessContext&) = delete;
   HeadlessContext& operator=(const HeadlessContext&) = delete;
 
-  /// Makes the context current again on the calling thread (after another context was).
+  /// Makes the context current on the calling thread (after another context was, or after it
+  /// was made on another thread and released there).
   void makeCurrent();
-
+  /// Leaves the calling thread without a current context, so that another thread can make
+  /// this one current.
+  void release();
 
  private:
   EGLDisplay display_ = EGL_NO_DISPLAY;

@@ -153,11 +153,13 @@ std::string fileText(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// Runs the viewer with arguments; returns its exit code and what it wrote to both streams.
-std::pair<int, std::string> runViewer(const std::string& args) {
+/// Runs the viewer with arguments (and environment settings, "NAME=value ..."); returns its exit
+/// code and what it wrote to both streams.
+std::pair<int, std::string> runViewer(const std::string& args, const std::string& environment = "") {
   const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::filesystem::path output = processTempFile("skimap_viewer_" + test, ".out");
-  const std::string command = std::string(SKIMAP_VIEWER) + " " + args + " > " + output.string() + " 2>&1";
+  const std::string command =
+      environment + " " + std::string(SKIMAP_VIEWER) + " " + args + " > " + output.string() + " 2>&1";
   const int status = std::system(command.c_str());
   const std::string text = fileText(output);
   std::filesystem::remove(output);
@@ -317,6 +319,19 @@ TEST(ViewerProcessTest, AugmentedRealityViewShowsTheBackdropWhereTheSkyIsTranspa
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown[c], expected[c], 4) << "channel " << c;
   EXPECT_EQ(shown[3], 255);
   std::filesystem::remove(png);
+}
+
+// The headless context is made on a worker thread while the map's scene is built; its failure
+// still ends the map's creation with EGL's reason, and the run with status 1 and no picture.
+TEST(ViewerProcessTest, HeadlessRunWithoutAnEglDriverFailsWithTheReason) {
+  const auto png = processTempFile("skimap_viewer_no_egl", ".png");
+  const auto [code, output] = runViewer("--headless --frames 2 --size 320x200 --screenshot " + png.string(),
+                                        "__EGL_VENDOR_LIBRARY_FILENAMES=/no/such/vendor.json");
+  EXPECT_EQ(code, 1) << output;
+  EXPECT_NE(output.find("skimap: skimap_create: cannot create a headless OpenGL 3.3 context"), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("libegl-mesa0"), std::string::npos) << output;
+  EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 TEST(ViewerProcessTest, BadCommandLineExitsWithItsReason) {
