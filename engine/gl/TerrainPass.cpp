@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -58,25 +59,102 @@ void TerrainPass::compileOncePerPixelPrograms() {
   fullScreen_ = GlVertexArray::make();
 }
 
-void TerrainPass::startMeshesOfHiddenTerrains(const std::vector<Terrain*>& terrains) {
-  // A terrain is hidden while its area loads; its mesh is pure data of its heights, built on a
-  // worker thread meanwhile instead of at the first draw on the main thread. Nothing writes the
-  // heights while the terrain is hidden; a newer version builds again at the draw.
-  std::erase_if(pendingMeshes_, [](const auto& entry) { return entry.second.data.use_count() == 1; });
+namespace {
+
+std::uint64_t splatVersionOf(const TerrainData& data) {
+  // The layer list decides which weights are drawn, so a change of either re-uploads the splat.
+  return data.versions().alphamap * 1000003ull + data.versions().layers;
+}
+
+std::vector<Bounds> boundsOf(const std::vector<TerrainMesh::Chunk>& chunks) {
+  std::vector<Bounds> bounds;
+  bounds.reserve(chunks.size());
+  for (const TerrainMesh::Chunk& chunk : chunks) bounds.push_back(chunk.bounds);
+  return bounds;
+}
+
+// Whether a worker's result is in (a pending future is replaced only then: dropping the future of
+// a running task would wait for it on the main thread).
+template <typename Future>
+bool isReady(const Future& future) {
+  return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+template <typename T>
+std::shared_future<T> readyFuture(T value) {
+  std::promise<T> promise;
+  promise.set_value(std::move(value));
+  return promise.get_future().share();
+}
+
+}  // namespace
+
+// A terrain is hidden while its area loads; its mesh and its packed splat weights are pure data
+// of its heights and weights, made on worker threads meanwhile instead of at the first draw on
+// the main thread. The mesh reads the heights, which nothing writes while the terrain is hidden;
+// the weights are read from a block that edits replace rather than change. A newer version
+// than the one made is made again once the worker is done (or at the draw).
+void TerrainPass::prepareHiddenTerrains(const std::vector<Terrain*>& terrains) {
+  const auto onlyHeldHere = [](const auto& entry) { return entry.second.data.use_count() == 1; };
+  std::erase_if(pendingMeshes_, onlyHeldHere);
+  std::erase_if(pendingSplats_, onlyHeldHere);
   for (const Terrain* terrain : terrains) {
     const std::shared_ptr<TerrainData>& data = terrain->terrainData();
     if (!data || terrain->isActiveAndEnabled()) continue;
-    const std::uint64_t heights = data->versions().heights;
-    const auto copy = copies_.find(data.get());
-    if (copy != copies_.end() && copy->second.data.lock() == data && copy->second.heightsVersion == heights) continue;
-    const auto pending = pendingMeshes_.find(data.get());
-    if (pending != pendingMeshes_.end() && pending->second.data == data && pending->second.heightsVersion == heights)
-      continue;
-    std::shared_ptr<const TerrainData> held = data;
-    std::future<TerrainMesh> mesh =
-        std::async(std::launch::async, [held] { return TerrainMesh::build(*held, kChunkCells, 4, kLevelCells); });
-    pendingMeshes_[data.get()] = PendingMesh{std::move(held), heights, std::move(mesh)};
+    startMesh(data);
+    startSplat(data);
   }
+}
+
+void TerrainPass::startMesh(const std::shared_ptr<TerrainData>& data) {
+  const std::uint64_t heights = data->versions().heights;
+  const auto copy = copies_.find(data.get());
+  if (copy != copies_.end() && copy->second.data.lock() == data && copy->second.heightsVersion == heights) return;
+  const auto pending = pendingMeshes_.find(data.get());
+  if (pending != pendingMeshes_.end() &&
+      ((pending->second.data == data && pending->second.heightsVersion == heights) || !isReady(pending->second.mesh)))
+    return;
+  std::shared_ptr<const TerrainData> held = data;
+  auto bounds = std::make_shared<std::promise<std::vector<Bounds>>>();
+  std::shared_future<std::vector<Bounds>> chunkBounds = bounds->get_future().share();
+  std::future<TerrainMesh> mesh = std::async(std::launch::async, [held, bounds] {
+    try {
+      TerrainMesh built = TerrainMesh::build(*held, kChunkCells, 4, kLevelCells);
+      bounds->set_value(boundsOf(built.chunks));
+      return built;
+    } catch (...) {
+      bounds->set_exception(std::current_exception());
+      throw;
+    }
+  });
+  pendingMeshes_[data.get()] = PendingMesh{std::move(held), heights, std::move(mesh), std::move(chunkBounds)};
+}
+
+void TerrainPass::startSplat(const std::shared_ptr<TerrainData>& data) {
+  const std::uint64_t splat = splatVersionOf(*data), heights = data->versions().heights;
+  const auto copy = copies_.find(data.get());
+  const bool copied = copy != copies_.end() && copy->second.data.lock() == data;
+  if (copied && copy->second.splatVersion == splat) return;
+  const auto pending = pendingSplats_.find(data.get());
+  if (pending != pendingSplats_.end() &&
+      ((pending->second.data == data && pending->second.splatVersion == splat && pending->second.heightsVersion == heights) ||
+       !isReady(pending->second.prepared)))
+    return;
+  // The chunks the channels are found for: the mesh being built, or the one drawn.
+  std::shared_future<std::vector<Bounds>> chunkBounds;
+  const auto mesh = pendingMeshes_.find(data.get());
+  if (mesh != pendingMeshes_.end() && mesh->second.data == data && mesh->second.heightsVersion == heights)
+    chunkBounds = mesh->second.chunkBounds;
+  else if (copied && copy->second.heightsVersion == heights)
+    chunkBounds = readyFuture(boundsOf(copy->second.chunks));
+  std::future<PreparedSplat> prepared =
+      std::async(std::launch::async, [weights = data->sharedAlphamapWeights(), n = data->alphamapResolution(),
+                                      layers = data->alphamapLayers(), size = data->size(), chunkBounds] {
+        PreparedSplat made{SplatTexels::pack(n, layers, *weights, kMaxLayers), std::nullopt};
+        if (chunkBounds.valid()) made.chunkChannels = ChunkChannels::find(made.texels, size, chunkBounds.get());
+        return made;
+      });
+  pendingSplats_[data.get()] = PendingSplat{data, splat, heights, std::move(prepared)};
 }
 
 TerrainMesh TerrainPass::meshOf(const TerrainData& data) {
@@ -90,8 +168,8 @@ TerrainMesh TerrainPass::meshOf(const TerrainData& data) {
 }
 
 void TerrainPass::uploadGeometry(const TerrainData& data, GpuTerrain& gpu) {
-  const TerrainMesh mesh = meshOf(data);
-  gpu.chunks = mesh.chunks;
+  TerrainMesh mesh = meshOf(data);
+  gpu.chunks = std::move(mesh.chunks);
   if (!gpu.vertexArray) {
     gpu.vertexArray = GlVertexArray::make();
     gpu.vertices = GlBuffer::make();
@@ -101,118 +179,59 @@ void TerrainPass::uploadGeometry(const TerrainData& data, GpuTerrain& gpu) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.name());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
                GL_STATIC_DRAW);
-  gpu.indices.setMeshIndices(mesh.indices);
+  gpu.indices.setMeshIndices(std::move(mesh.indices));
   vertexAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
   vertexAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
   glBindVertexArray(0);
 }
 
-void TerrainPass::uploadSplat(const TerrainData& data, GpuTerrain& gpu) {
-  const int n = data.alphamapResolution();
-  const int layers = data.alphamapLayers();
-  const std::span<const float> weights = data.alphamapWeights();
-
-  // Only layers that carry weight somewhere are drawn; they take the channels in order.
-  std::vector<int> weighted;
-  for (int l = 0; l < layers; ++l) {
-    for (std::size_t i = std::size_t(l); i < weights.size(); i += std::size_t(layers)) {
-      if (weights[i] > 0) {
-        weighted.push_back(l);
-        break;
-      }
+// The splat texture and the cells' reach of the weights of `splatVersion`: packed on a worker
+// when the terrain was hidden (with the chunks' channels when they were for these chunks),
+// packed here otherwise.
+void TerrainPass::uploadSplat(const TerrainData& data, std::uint64_t splatVersion, GpuTerrain& gpu) {
+  std::optional<PreparedSplat> prepared;
+  const auto pending = pendingSplats_.find(&data);
+  if (pending != pendingSplats_.end()) {
+    PendingSplat started = std::move(pending->second);
+    pendingSplats_.erase(pending);
+    if (started.data.get() == &data && started.splatVersion == splatVersion) {
+      prepared = started.prepared.get();
+      if (started.heightsVersion != gpu.heightsVersion) prepared->chunkChannels.reset();
     }
   }
-  if (int(weighted.size()) > kMaxLayers && !gpu.warnedLayers) {
-    Log::warning("a terrain has " + std::to_string(weighted.size()) + " splat layers with weight; the renderer draws the first " +
-                 std::to_string(kMaxLayers));
+  if (!prepared)
+    prepared = PreparedSplat{SplatTexels::pack(data.alphamapResolution(), data.alphamapLayers(), data.alphamapWeights(),
+                                               kMaxLayers),
+                             std::nullopt};
+  const SplatTexels& splat = prepared->texels;
+  if (splat.weightedLayers > std::size_t(kMaxLayers) && !gpu.warnedLayers) {
+    Log::warning("a terrain has " + std::to_string(splat.weightedLayers) +
+                 " splat layers with weight; the renderer draws the first " + std::to_string(kMaxLayers));
     gpu.warnedLayers = true;
-  }
-  if (int(weighted.size()) > kMaxLayers) weighted.resize(kMaxLayers);
-  gpu.drawnLayers = weighted;
-
-  // Texel (column, row) of the splat texture is alphamap cell (column along z, row along x).
-  std::vector<std::uint8_t> texels(std::size_t(n) * n * 4, 0);
-  for (int c = 0; c < n; ++c) {
-    for (int r = 0; r < n; ++r) {
-      std::uint8_t* texel = &texels[(std::size_t(r) * n + c) * 4];
-      for (std::size_t channel = 0; channel < weighted.size(); ++channel) {
-        const float w = weights[(std::size_t(c) * n + r) * layers + std::size_t(weighted[channel])];
-        texel[channel] = std::uint8_t(std::lround(std::clamp(w, 0.0f, 1.0f) * 255.0f));
-      }
-    }
   }
   if (!gpu.splat) gpu.splat = GlTexture::make();
   const ScratchUnit unit;
   glBindTexture(GL_TEXTURE_2D, gpu.splat.name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, splat.resolution, splat.resolution, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               splat.texels.data());
   setLinearClampSampling();
-  gpu.texels = std::move(texels);
-  uploadReach(n, gpu);
+  uploadReach(splat, gpu);
+  gpu.splatTexels = std::move(prepared->texels);
+  const bool channelsFit = prepared->chunkChannels && prepared->chunkChannels->channels.size() == gpu.chunks.size();
+  gpu.chunkChannels = channelsFit ? std::move(*prepared->chunkChannels) : ChunkChannels{};
 }
 
-// Per splat cell (the cell a point's filter footprint starts from, one texel left of and below
-// it): the channels of the texels from two before to three after it, one more on every side
-// than the cubic B-spline reads, so that no rounding of a position can leave a layer out.
-void TerrainPass::uploadReach(int n, GpuTerrain& gpu) {
-  std::vector<std::uint8_t> channels(gpu.texels.size() / 4, 0);
-  for (std::size_t i = 0; i < channels.size(); ++i)
-    for (int k = 0; k < 4; ++k)
-      if (gpu.texels[i * 4 + std::size_t(k)] != 0) channels[i] = std::uint8_t(channels[i] | (1 << k));
-  // Separable: along the rows, then along the columns.
-  const auto spread = [n](const std::vector<std::uint8_t>& in, bool alongRows) {
-    std::vector<std::uint8_t> out(in.size(), 0);
-    for (int r = 0; r < n; ++r)
-      for (int c = 0; c < n; ++c) {
-        std::uint8_t any = 0;
-        for (int d = -2; d <= 3; ++d) {
-          const int rr = alongRows ? r : std::clamp(r + d, 0, n - 1), cc = alongRows ? std::clamp(c + d, 0, n - 1) : c;
-          any = std::uint8_t(any | in[std::size_t(rr) * n + cc]);
-        }
-        out[std::size_t(r) * n + c] = any;
-      }
-    return out;
-  };
-  gpu.reachTexels = spread(spread(channels, true), false);
+void TerrainPass::uploadReach(const SplatTexels& splat, GpuTerrain& gpu) {
   if (!gpu.reach) gpu.reach = GlTexture::make();
   const ScratchUnit unit;
   glBindTexture(GL_TEXTURE_2D, gpu.reach.name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, n, n, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, gpu.reachTexels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, splat.resolution, splat.resolution, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
+               splat.reach.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-}
-
-// The channels that the weights' filter reads a non-zero texel of anywhere on a chunk: the
-// texels under the chunk and two more on every side (the cubic B-spline's reach).
-void TerrainPass::findChunkChannels(const TerrainData& data, GpuTerrain& gpu) const {
-  const int n = data.alphamapResolution();
-  const Vec3 size = data.size();
-  gpu.chunkChannels.assign(gpu.chunks.size(), 0);
-  gpu.chunkLayerSets.assign(gpu.chunks.size(), 1);  // the empty set
-  if (n <= 0 || gpu.texels.size() != std::size_t(n) * n * 4 || size.x <= 0 || size.z <= 0) return;
-  const auto texel = [n](float local, float extent) { return int(std::floor(local / extent * float(n))); };
-  for (std::size_t i = 0; i < gpu.chunks.size(); ++i) {
-    const Bounds& b = gpu.chunks[i].bounds;
-    const int c0 = std::max(texel(b.min().z, size.z) - 2, 0), c1 = std::min(texel(b.max().z, size.z) + 2, n - 1);
-    const int r0 = std::max(texel(b.min().x, size.x) - 2, 0), r1 = std::min(texel(b.max().x, size.x) + 2, n - 1);
-    std::uint8_t channels = 0;
-    for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) {
-        const std::uint8_t* t = &gpu.texels[(std::size_t(r) * n + c) * 4];
-        for (int k = 0; k < 4; ++k)
-          if (t[k] != 0) channels = std::uint8_t(channels | (1 << k));
-      }
-    gpu.chunkChannels[i] = channels;
-    // The cells a point of the chunk starts its filter footprint from.
-    std::uint16_t sets = 0;
-    const int cc0 = std::max(texel(b.min().z, size.z) - 1, 0), cc1 = std::min(texel(b.max().z, size.z) + 1, n - 1);
-    const int cr0 = std::max(texel(b.min().x, size.x) - 1, 0), cr1 = std::min(texel(b.max().x, size.x) + 1, n - 1);
-    for (int r = cr0; r <= cr1; ++r)
-      for (int c = cc0; c <= cc1; ++c) sets = std::uint16_t(sets | (1u << gpu.reachTexels[std::size_t(r) * n + c]));
-    gpu.chunkLayerSets[i] = sets;
-  }
 }
 
 TerrainPass::GpuTerrain& TerrainPass::copyOf(const std::shared_ptr<TerrainData>& data, DrawCounters& counters) {
@@ -222,20 +241,18 @@ TerrainPass::GpuTerrain& TerrainPass::copyOf(const std::shared_ptr<TerrainData>&
   const TerrainVersions& versions = data->versions();
   if (gpu.heightsVersion != versions.heights) {
     uploadGeometry(*data, gpu);
-    gpu.chunkChannels.clear();
+    gpu.chunkChannels = {};
     gpu.heightsVersion = versions.heights;
     counters.bufferUploads += 2;
   }
-  // The layer list decides which weights are drawn, so a change of either re-uploads the splat.
-  const std::uint64_t splatVersion = versions.alphamap * 1000003ull + versions.layers;
-  bool channelsStale = gpu.chunkChannels.size() != gpu.chunks.size();
+  const std::uint64_t splatVersion = splatVersionOf(*data);
   if (gpu.splatVersion != splatVersion) {
-    uploadSplat(*data, gpu);
+    uploadSplat(*data, splatVersion, gpu);
     gpu.splatVersion = splatVersion;
     ++counters.bufferUploads;
-    channelsStale = true;
   }
-  if (channelsStale) findChunkChannels(*data, gpu);
+  if (gpu.chunkChannels.channels.size() != gpu.chunks.size())
+    gpu.chunkChannels = ChunkChannels::find(gpu.splatTexels, data->size(), boundsOf(gpu.chunks));
   return gpu;
 }
 
@@ -244,10 +261,10 @@ void TerrainPass::bindLayers(const ShaderProgram& program, const TerrainData& da
   const auto& layers = data.splatLayers();
   std::vector<Vec4> tiling, channel;
   std::vector<GLint> colorUnits, normalUnits;
-  for (std::size_t k = 0; k < gpu.drawnLayers.size(); ++k) {
+  for (std::size_t k = 0; k < gpu.splatTexels.drawnLayers.size(); ++k) {
     if ((channels & (1u << k)) == 0) continue;
     const std::size_t i = colorUnits.size();
-    const SplatLayer& layer = layers[std::size_t(gpu.drawnLayers[k])];
+    const SplatLayer& layer = layers[std::size_t(gpu.splatTexels.drawnLayers[k])];
     const GLuint color = layer.texture ? textures_.get(*layer.texture) : textures_.solid(255, 255, 255, 255);
     const GLuint normal = layer.normalMap ? textures_.get(*layer.normalMap) : textures_.solid(128, 128, 255, 255);
     const auto colorUnit = GLint(1 + i), normalUnit = GLint(1 + kMaxLayers + i);
@@ -307,12 +324,12 @@ void TerrainPass::findVisibleGroups(const Terrain& terrain, const FrameView& vie
   draws_ = visibleChunks_.find(gpu.chunks, chunkView);
 
   // Only the drawn layers' channels exist in the splat texture.
-  const auto drawnChannels = std::uint8_t((1u << gpu.drawnLayers.size()) - 1u);
+  const auto drawnChannels = std::uint8_t((1u << gpu.splatTexels.drawnLayers.size()) - 1u);
   const auto channelsOf = [&](const ChunkDraw& draw) {
-    return std::uint8_t(gpu.chunkChannels[std::size_t(draw.chunk)] & drawnChannels);
+    return std::uint8_t(gpu.chunkChannels.channels[std::size_t(draw.chunk)] & drawnChannels);
   };
   layerSets_ = 0;
-  for (const ChunkDraw& draw : draws_) layerSets_ = std::uint16_t(layerSets_ | gpu.chunkLayerSets[std::size_t(draw.chunk)]);
+  for (const ChunkDraw& draw : draws_) layerSets_ = std::uint16_t(layerSets_ | gpu.chunkChannels.layerSets[std::size_t(draw.chunk)]);
   if (byChannels) {
     std::array<int, 1 << kMaxLayers> rank;
     rank.fill(-1);
@@ -373,7 +390,7 @@ void TerrainPass::drawLayerSets(const Terrain& terrain, const FrameView& view, c
 
   glDepthFunc(GL_EQUAL);
   glDepthMask(GL_FALSE);
-  const auto drawnChannels = (1 << gpu.drawnLayers.size()) - 1;
+  const auto drawnChannels = (1 << gpu.splatTexels.drawnLayers.size()) - 1;
   for (int set = 0; set < 16; ++set) {
     if ((layerSets_ & (1 << set)) == 0) continue;
     const auto channels = std::uint8_t(set & drawnChannels);
@@ -425,6 +442,14 @@ void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, boo
   glBindVertexArray(0);
 }
 
+// While the only terrain is hidden (its area loads behind the loading screen), the ground buffer
+// is made and cleared for the target, so that its storage costs the loading frames.
+void TerrainPass::prepareGroundBuffer(const FrameView& view) {
+  if (!shadesOncePerPixel(1, view)) return;
+  groundBuffer_.prepare(view.target->singleSampleBuffers(), view.targetWidth, view.targetHeight);
+  view.target->bind();
+}
+
 // Once per pixel when asked (or, unasked, on a software rasteriser), for one terrain drawn into
 // a target that lends its buffers.
 bool TerrainPass::shadesOncePerPixel(std::size_t terrains, const FrameView& view) const {
@@ -435,9 +460,13 @@ bool TerrainPass::shadesOncePerPixel(std::size_t terrains, const FrameView& view
 void TerrainPass::draw(const FrameView& view, DrawCounters& counters) {
   std::erase_if(copies_, [](const auto& entry) { return entry.second.data.expired(); });
   std::vector<Terrain*> terrains = engine_.findObjectsOfType<Terrain>(true);
-  startMeshesOfHiddenTerrains(terrains);
+  prepareHiddenTerrains(terrains);
+  const std::size_t shownAndHidden = terrains.size();
   std::erase_if(terrains, [](const Terrain* terrain) { return !terrain->isActiveAndEnabled(); });
-  if (terrains.empty()) return;
+  if (terrains.empty()) {
+    if (shownAndHidden == 1) prepareGroundBuffer(view);
+    return;
+  }
   const bool oncePerPixel = shadesOncePerPixel(terrains.size(), view);
   if (oncePerPixel) compileOncePerPixelPrograms();
   glEnable(GL_DEPTH_TEST);

@@ -30,6 +30,7 @@
 #include "engine/gl/ShaderProgram.h"
 #include "engine/gl/TerrainImageCache.h"
 #include "engine/gl/TerrainMesh.h"
+#include "engine/gl/TerrainSplat.h"
 #include "engine/gl/VisibleChunks.h"
 #include "engine/terrain/TerrainData.h"
 
@@ -37,6 +38,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -70,6 +72,7 @@ class TerrainPass final : public RenderPass {
   void sceneUnloading() override {
     copies_.clear();
     pendingMeshes_.clear();
+    pendingSplats_.clear();
     image_.forget();
   }
 
@@ -83,12 +86,9 @@ class TerrainPass final : public RenderPass {
     ChunkIndexBuffer indices;  // the drawn chunks
     GlTexture splat;
     std::vector<TerrainMesh::Chunk> chunks;
-    std::vector<int> drawnLayers;  // layers with weight, in splat channel order
-    std::vector<std::uint8_t> texels;         // the splat texture as uploaded
-    std::vector<std::uint8_t> chunkChannels;  // per chunk: bit k set when channel k has weight near it
-    GlTexture reach;  // per splat cell: the channels with weight within the cubic filter's reach
-    std::vector<std::uint8_t> reachTexels;
-    std::vector<std::uint16_t> chunkLayerSets;  // per chunk: bit m set when some cell under it reaches channels m
+    SplatTexels splatTexels;  // the splat texture as uploaded, with the cells' reach
+    GlTexture reach;          // per splat cell: the channels with weight within the cubic filter's reach
+    ChunkChannels chunkChannels;
     bool warnedLayers = false;
   };
   // Drawn chunks with the same channels, drawn with one call: indices [first, first + count)
@@ -102,13 +102,15 @@ class TerrainPass final : public RenderPass {
 
   GpuTerrain& copyOf(const std::shared_ptr<TerrainData>& data, DrawCounters& counters);
   void uploadGeometry(const TerrainData& data, GpuTerrain& gpu);
-  void startMeshesOfHiddenTerrains(const std::vector<Terrain*>& terrains);
+  void prepareHiddenTerrains(const std::vector<Terrain*>& terrains);
+  void startMesh(const std::shared_ptr<TerrainData>& data);
+  void startSplat(const std::shared_ptr<TerrainData>& data);
   TerrainMesh meshOf(const TerrainData& data);
-  void uploadSplat(const TerrainData& data, GpuTerrain& gpu);
-  static void uploadReach(int n, GpuTerrain& gpu);
-  void findChunkChannels(const TerrainData& data, GpuTerrain& gpu) const;
+  void uploadSplat(const TerrainData& data, std::uint64_t splatVersion, GpuTerrain& gpu);
+  static void uploadReach(const SplatTexels& splat, GpuTerrain& gpu);
   void compileOncePerPixelPrograms();
   bool shadesOncePerPixel(std::size_t terrains, const FrameView& view) const;
+  void prepareGroundBuffer(const FrameView& view);
   void useGroundProgram(const ShaderProgram& program, std::uint8_t channels, const Terrain& terrain,
                         const FrameView& view, const GpuTerrain& gpu);
   void bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu, std::uint8_t channels);
@@ -132,13 +134,28 @@ class TerrainPass final : public RenderPass {
   GroundBuffer groundBuffer_;
   std::map<const TerrainData*, GpuTerrain> copies_;
   // Meshes being built on a worker thread for terrains not drawn yet (a new area behind the
-  // loading screen), with the heights version they are built from.
+  // loading screen), with the heights version they are built from and their chunks' boxes
+  // (ready as soon as the mesh is).
   struct PendingMesh {
     std::shared_ptr<const TerrainData> data;
     std::uint64_t heightsVersion = 0;
     std::future<TerrainMesh> mesh;
+    std::shared_future<std::vector<Bounds>> chunkBounds;
   };
   std::map<const TerrainData*, PendingMesh> pendingMeshes_;
+  // The splat weights of terrains not drawn yet, packed on a worker thread from the weights of
+  // one version, with the chunks' channels when the chunks of `heightsVersion` were known.
+  struct PreparedSplat {
+    SplatTexels texels;
+    std::optional<ChunkChannels> chunkChannels;
+  };
+  struct PendingSplat {
+    std::shared_ptr<const TerrainData> data;
+    std::uint64_t splatVersion = 0;
+    std::uint64_t heightsVersion = 0;
+    std::future<PreparedSplat> prepared;
+  };
+  std::map<const TerrainData*, PendingSplat> pendingSplats_;
   VisibleChunks visibleChunks_;
   std::vector<ChunkDraw> draws_;  // the chunks drawn, in the order of their indices
   std::vector<Group> groups_;

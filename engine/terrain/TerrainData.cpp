@@ -41,7 +41,7 @@ struct TerrainData::CellPoint {
 
 TerrainData::TerrainData() {
   heights_.assign(std::size_t(resolution_) * resolution_, 0.0f);
-  weights_.assign(std::size_t(alphamapResolution_) * alphamapResolution_ * layers_.size(), 0.0f);
+  clearWeights();
 }
 
 // ---- heightmap ---------------------------------------------------------------------------
@@ -181,7 +181,7 @@ void TerrainData::setSplatLayers(std::vector<SplatLayer> layers) {
   layers_ = std::move(layers);
   ++versions_.layers;
   if (!sameCount) {
-    weights_.assign(std::size_t(alphamapResolution_) * alphamapResolution_ * layers_.size(), 0.0f);
+    clearWeights();
     ++versions_.alphamap;
   }
 }
@@ -189,8 +189,13 @@ void TerrainData::setSplatLayers(std::vector<SplatLayer> layers) {
 void TerrainData::setAlphamapResolution(int resolution) {
   if (resolution < 1) throw std::invalid_argument("alphamap resolution must be at least 1, got " + std::to_string(resolution));
   alphamapResolution_ = resolution;
-  weights_.assign(std::size_t(resolution) * resolution * layers_.size(), 0.0f);
+  clearWeights();
   ++versions_.alphamap;
+}
+
+void TerrainData::clearWeights() {
+  weights_ = std::make_shared<const std::vector<float>>(
+      std::size_t(alphamapResolution_) * alphamapResolution_ * layers_.size(), 0.0f);
 }
 
 void TerrainData::checkAlphamapBlock(int columnBase, int rowBase, int columns, int rows) const {
@@ -208,7 +213,7 @@ float TerrainData::alphamap(int column, int row, int layer) const {
     throw std::out_of_range("alphamap layer " + std::to_string(layer) + " of " + std::to_string(alphamapLayers()));
   }
   const std::size_t cell = std::size_t(column) * alphamapResolution_ + row;
-  return weights_[cell * layers_.size() + std::size_t(layer)];
+  return (*weights_)[cell * layers_.size() + std::size_t(layer)];
 }
 
 std::vector<float> TerrainData::alphamaps(int columnBase, int rowBase, int columns, int rows) const {
@@ -216,7 +221,7 @@ std::vector<float> TerrainData::alphamaps(int columnBase, int rowBase, int colum
   const std::size_t layers = layers_.size();
   std::vector<float> out(std::size_t(columns) * rows * layers);
   for (int c = 0; c < columns; ++c) {
-    const auto from = weights_.begin() +
+    const auto from = weights_->begin() +
                       std::ptrdiff_t((std::size_t(columnBase + c) * alphamapResolution_ + rowBase) * layers);
     std::copy(from, from + std::ptrdiff_t(std::size_t(rows) * layers), out.begin() + std::ptrdiff_t(std::size_t(c) * rows * layers));
   }
@@ -230,11 +235,19 @@ void TerrainData::setAlphamaps(int columnBase, int rowBase, int columns, int row
     throw std::invalid_argument("setAlphamaps needs " + std::to_string(std::size_t(columns) * rows * layers) +
                                 " weights (" + std::to_string(layers) + " layers), got " + std::to_string(weights.size()));
   }
-  for (int c = 0; c < columns; ++c) {
-    const auto from = weights.begin() + std::ptrdiff_t(std::size_t(c) * rows * layers);
-    std::copy(from, from + std::ptrdiff_t(std::size_t(rows) * layers),
-              weights_.begin() + std::ptrdiff_t((std::size_t(columnBase + c) * alphamapResolution_ + rowBase) * layers));
+  // A new block: readers holding the old one keep it unchanged. The whole alphamap at once (the
+  // painted weights handed over) is one copy.
+  const bool whole = columns == alphamapResolution_ && rows == alphamapResolution_;
+  auto edited = whole ? std::make_shared<std::vector<float>>(weights.begin(), weights.end())
+                      : std::make_shared<std::vector<float>>(*weights_);
+  if (!whole) {
+    for (int c = 0; c < columns; ++c) {
+      const auto from = weights.begin() + std::ptrdiff_t(std::size_t(c) * rows * layers);
+      std::copy(from, from + std::ptrdiff_t(std::size_t(rows) * layers),
+                edited->begin() + std::ptrdiff_t((std::size_t(columnBase + c) * alphamapResolution_ + rowBase) * layers));
+    }
   }
+  weights_ = std::move(edited);
   ++versions_.alphamap;
 }
 

@@ -25,12 +25,17 @@
 //
 // Change tracking: every edit bumps a version counter (heights, alphamap, layers, size), so a
 // renderer re-uploads only what changed since it last looked.
+//
+// The weights are held as an immutable block that an edit replaces rather than writes into, so
+// that a worker thread can prepare them for the GPU from a shared block while the main thread
+// goes on editing.
 #pragma once
 
 #include "engine/math/MathTypes.h"
 #include "engine/resources/Texture.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -130,7 +135,10 @@ class TerrainData {
   /// columns * rows * alphamapLayers() entries.
   void setAlphamaps(int columnBase, int rowBase, int columns, int rows, std::span<const float> weights);
   /// All weights, indexed [column, row, layer].
-  std::span<const float> alphamapWeights() const { return weights_; }
+  std::span<const float> alphamapWeights() const { return *weights_; }
+  /// The same weights as a block that no later edit changes (edits replace it), for readers on
+  /// other threads.
+  std::shared_ptr<const std::vector<float>> sharedAlphamapWeights() const { return weights_; }
 
   /// The version counters.
   const TerrainVersions& versions() const { return versions_; }
@@ -146,7 +154,9 @@ class TerrainData {
   std::vector<float> heights_;
   std::vector<SplatLayer> layers_;
   int alphamapResolution_ = 16;
-  std::vector<float> weights_;
+  void clearWeights();
+
+  std::shared_ptr<const std::vector<float>> weights_;
   TerrainVersions versions_;
 };
 

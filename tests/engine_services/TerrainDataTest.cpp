@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -159,6 +161,30 @@ TEST(TerrainData, AlphamapBlocksUseColumnRowLayerOrder) {
   data.setSplatLayers(std::vector<SplatLayer>(4));
   EXPECT_EQ(data.alphamapWeights().size(), std::size_t(8 * 8 * 4));
   EXPECT_FLOAT_EQ(data.alphamap(6, 2, 2), 0.0f);
+}
+
+// A block held by a reader on another thread stays as it was whatever the edits; the data
+// shows each edit at once.
+TEST(TerrainData, AHeldBlockOfWeightsStaysAsItWasThroughEveryEdit) {
+  TerrainData data;
+  data.setSplatLayers(std::vector<SplatLayer>(2));
+  data.setAlphamapResolution(4);
+  data.setAlphamaps(0, 0, 4, 4, std::vector<float>(32, 0.25f));
+  const std::shared_ptr<const std::vector<float>> held = data.sharedAlphamapWeights();
+  const std::vector<float> asHeld = *held;
+  ASSERT_EQ(asHeld, std::vector<float>(32, 0.25f));
+
+  data.setAlphamaps(1, 2, 1, 1, std::vector<float>{0.5f, 0.75f});  // a block
+  EXPECT_FLOAT_EQ(data.alphamap(1, 2, 1), 0.75f);
+  EXPECT_FLOAT_EQ(data.alphamap(1, 1, 1), 0.25f);
+  data.setAlphamaps(0, 0, 4, 4, std::vector<float>(32, 1.0f));  // the whole alphamap
+  EXPECT_FLOAT_EQ(data.alphamap(3, 3, 0), 1.0f);
+  data.setSplatLayers(std::vector<SplatLayer>(3));  // another count clears
+  EXPECT_FLOAT_EQ(data.alphamap(3, 3, 0), 0.0f);
+  data.setAlphamapResolution(2);
+  EXPECT_EQ(data.alphamapWeights().size(), std::size_t(2 * 2 * 3));
+  EXPECT_EQ(*held, asHeld);
+  EXPECT_EQ(data.sharedAlphamapWeights()->size(), data.alphamapWeights().size());
 }
 
 TEST(TerrainData, EachEditBumpsOnlyItsOwnVersion) {

@@ -73,15 +73,20 @@ class TerrainShadingTest : public RenderFixture {
 
   void SetUp() override {
     RenderFixture::SetUp();
-    makeScene(kPictureWidth, kPictureHeight, 1);
-    addHillyTerrain();
-    // Low over the terrain, looking across the ridges toward the far side.
-    addCamera({-10, 45, 20}, {80, 5, 90});
+    makeHillyScene();
   }
 
-  /// Rolling ridges; four layers in diagonal bands, each blending over three weight cells into
-  /// the next, with the fourth layer only in a few patches.
-  void addHillyTerrain() {
+  /// A target of one sample per pixel, the hilly terrain and the camera.
+  Terrain& makeHillyScene() {
+    makeScene(kPictureWidth, kPictureHeight, 1);
+    Terrain& terrain = addHillyTerrain();
+    // Low over the terrain, looking across the ridges toward the far side.
+    addCamera({-10, 45, 20}, {80, 5, 90});
+    return terrain;
+  }
+
+  /// Rolling ridges; four layers in diagonal bands (see paint).
+  Terrain& addHillyTerrain() {
     auto data = std::make_shared<TerrainData>();
     data->setHeightmapResolution(kCells + 1);
     data->setSize({kSide, 30, kSide});
@@ -97,13 +102,20 @@ class TerrainShadingTest : public RenderFixture {
         {&store().texture(names::kWater), &store().texture(names::kWaterNormal), {9, 9}, {0, 0}},
         {&store().texture(names::kCity), &store().texture(names::kCityNormal), {20, 20}, {0, 0}},
     });
-    constexpr int n = 48;
-    data->setAlphamapResolution(n);
+    data->setAlphamapResolution(kWeightCells);
+    paint(*data, 0);
+    return engine->createObject("TerrainObj").addComponent<Terrain>(data);
+  }
+
+  /// Four layers in diagonal bands, each blending over three weight cells into the next, with
+  /// the fourth layer only in a few patches; `shift` moves the bands by as many cells.
+  static void paint(TerrainData& data, int shift) {
+    constexpr int n = kWeightCells;
     std::vector<float> weights(std::size_t(n) * n * 4, 0.0f);
     for (int c = 0; c < n; ++c)
       for (int r = 0; r < n; ++r) {
         float* w = &weights[(std::size_t(c) * n + r) * 4];
-        const float band = float((c + r) % 24) / 8.0f;  // 0..3: forest, snow, water
+        const float band = float((c + r + shift) % 24) / 8.0f;  // 0..3: forest, snow, water
         const int low = int(band);
         const float blend = std::clamp((band - float(low)) * 3.0f - 2.0f, 0.0f, 1.0f);
         w[low % 3] = 1.0f - blend;
@@ -113,8 +125,7 @@ class TerrainShadingTest : public RenderFixture {
           w[3] = 0.5f;
         }
       }
-    data->setAlphamaps(0, 0, n, n, weights);
-    engine->createObject("TerrainObj").addComponent<Terrain>(data);
+    data.setAlphamaps(0, 0, n, n, weights);
   }
 
   FramePixels drawShaded(bool oncePerPixel) {
@@ -122,6 +133,10 @@ class TerrainShadingTest : public RenderFixture {
     return stepAndRead();
   }
 
+  /// Half as large again as the picture.
+  static void enlarge(OffscreenTarget& target) { target.resize(kPictureWidth * 3 / 2, kPictureHeight * 3 / 2); }
+
+  static constexpr int kWeightCells = 48;
   static constexpr int kPictureWidth = 320;
   static constexpr int kPictureHeight = 200;
 };
@@ -150,6 +165,50 @@ TEST_F(TerrainShadingTest, MultisampledTargetIsShadedForwardWithTheSameGround) {
   // Edges are smoothed by the samples; the ground in between is the same.
   const Difference d = compare(forward, oncePerPixel);
   EXPECT_LE(d.mean, 1.5) << "largest " << d.largest << ", share " << d.share;
+}
+
+// A terrain hidden while its area loads has its weights packed on a worker thread and the ground
+// buffer made for the target meanwhile; shown, it draws the picture of a terrain shown at once
+// in the same state, also when its weights or the target changed while it was hidden.
+TEST_F(TerrainShadingTest, ATerrainShownAfterLoadingDrawsAsOneShownAtOnce) {
+  struct Case {
+    const char* name;
+    void (*whileHidden)(TerrainData& data, OffscreenTarget& target);  // between two hidden frames
+    void (*asShown)(TerrainData& data, OffscreenTarget& target);      // just before the first draw
+  };
+  const auto nothing = [](TerrainData&, OffscreenTarget&) {};
+  const Case cases[] = {
+      {"unchanged", nothing, nothing},
+      {"repainted while hidden", [](TerrainData& data, OffscreenTarget&) { paint(data, 5); }, nothing},
+      {"repainted as it is shown", nothing, [](TerrainData& data, OffscreenTarget&) { paint(data, 5); }},
+      {"target resized while hidden", [](TerrainData&, OffscreenTarget& target) { enlarge(target); }, nothing},
+      {"target resized as it is shown", nothing, [](TerrainData&, OffscreenTarget& target) { enlarge(target); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The final state, shown at once.
+    Terrain& shown = makeHillyScene();
+    renderer->options().shadeTerrainOncePerPixel = true;
+    c.whileHidden(*shown.terrainData(), *target);
+    c.asShown(*shown.terrainData(), *target);
+    const FramePixels expected = stepAndRead();
+
+    Terrain& loading = makeHillyScene();
+    renderer->options().shadeTerrainOncePerPixel = true;
+    loading.setEnabled(false);
+    stepAndRead();
+    c.whileHidden(*loading.terrainData(), *target);
+    stepAndRead();
+    c.asShown(*loading.terrainData(), *target);
+    loading.setEnabled(true);
+    const FramePixels frame = stepAndRead();
+    ASSERT_EQ(frame.rgba.size(), expected.rgba.size());
+    EXPECT_TRUE(frame.rgba == expected.rgba);
+    if (HasFailure()) {
+      keep(expected);
+      keep(frame);
+    }
+  }
 }
 
 // The bundled area in the viewer, its terrain alone (lines and canvases hidden).
