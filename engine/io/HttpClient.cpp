@@ -4,7 +4,7 @@
 // the callbacks never leave the owner's thread.
 #include "engine/io/HttpClient.h"
 
-#include <curl/curl.h>
+#include "engine/io/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,14 +18,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kAllowedProtocols = "http,https";
-
-// libcurl's global set-up is not safe to race with the first handle on every platform.
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl cannot start");
-  });
-}
 
 bool hasWebScheme(const std::string& url) {
   const auto startsWithNoCase = [&](std::string_view prefix) {
@@ -60,21 +52,24 @@ const char* httpOutcomeName(HttpOutcome outcome) {
 
 class HttpClient::Worker {
  public:
-  explicit Worker(HttpOptions options) : options_(options) {
-    initialiseCurlOnce();
-    multi_ = curl_multi_init();
+  // Without libcurl there is no thread: every request ends at once as a network error that
+  // says why.
+  explicit Worker(HttpOptions options) : options_(options), curl_(CurlLibrary::load(unavailable_)) {
+    if (curl_ == nullptr) return;
+    multi_ = curl_->multi_init();
     if (multi_ == nullptr) throw std::runtime_error("libcurl cannot create a transfer set");
     thread_ = std::thread([this] { run(); });
   }
 
   ~Worker() {
+    if (curl_ == nullptr) return;
     {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    curl_multi_wakeup(multi_);
+    curl_->multi_wakeup(multi_);
     thread_.join();
-    curl_multi_cleanup(multi_);
+    curl_->multi_cleanup(multi_);
   }
 
   void start(RequestId id, std::string url) {
@@ -84,9 +79,13 @@ class HttpClient::Worker {
         finished_.emplace_back(id, refusedUrl(std::move(url)));
         return;
       }
+      if (curl_ == nullptr) {
+        finished_.emplace_back(id, unavailable(std::move(url)));
+        return;
+      }
       incoming_.emplace_back(id, std::move(url));
     }
-    curl_multi_wakeup(multi_);
+    curl_->multi_wakeup(multi_);
   }
 
   void cancel(RequestId id) {
@@ -95,7 +94,7 @@ class HttpClient::Worker {
       cancelled_.push_back(id);
       std::erase_if(finished_, [id](const auto& entry) { return entry.first == id; });
     }
-    curl_multi_wakeup(multi_);
+    if (curl_ != nullptr) curl_->multi_wakeup(multi_);
   }
 
   /// Takes the results finished so far.
@@ -121,6 +120,13 @@ class HttpClient::Worker {
     bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
   };
+
+  HttpResponse unavailable(std::string url) const {
+    HttpResponse response;
+    response.url = std::move(url);
+    response.error = unavailable_ + ": " + response.url;
+    return response;
+  }
 
   static std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
@@ -156,9 +162,9 @@ class HttpClient::Worker {
       }
 
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl_->multi_perform(multi_, &running);
       collectFinished(transfers);
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     for (auto& transfer : transfers) end(*transfer);
   }
@@ -169,7 +175,7 @@ class HttpClient::Worker {
     transfer->id = id;
     transfer->maxBodyBytes = options_.maxBodyBytes;
     transfer->response.url = std::move(url);
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_->easy_init();
     if (easy == nullptr) {
       transfer->response.error = "libcurl cannot create a transfer for " + transfer->response.url;
       const std::lock_guard lock(mutex_);
@@ -177,32 +183,32 @@ class HttpClient::Worker {
       return nullptr;
     }
     transfer->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, transfer->response.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(options_.maxRedirects));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(options_.timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM tricks on a worker thread
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // any encoding libcurl can decode
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_multi_add_handle(multi_, easy);
+    curl_->easy_setopt(easy, CURLOPT_URL, transfer->response.url.c_str());
+    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, long(options_.maxRedirects));
+    curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(options_.timeout.count()));
+    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM tricks on a worker thread
+    curl_->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // any encoding libcurl can decode
+    curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBodyBytes));
+    curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::receive);
+    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl_->easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_->multi_add_handle(multi_, easy);
     return transfer;
   }
 
   void end(Transfer& transfer) {
-    curl_multi_remove_handle(multi_, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
+    curl_->multi_remove_handle(multi_, transfer.easy);
+    curl_->easy_cleanup(transfer.easy);
     transfer.easy = nullptr;
   }
 
   void collectFinished(std::vector<std::unique_ptr<Transfer>>& transfers) {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = curl_->multi_info_read(multi_, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       const auto found = std::find_if(transfers.begin(), transfers.end(),
                                       [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
@@ -223,11 +229,11 @@ class HttpClient::Worker {
 
   void complete(Transfer& transfer, CURLcode code) {
     HttpResponse& response = transfer.response;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    curl_->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
     const char* contentType = nullptr;
-    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType);
+    curl_->easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType != nullptr) response.contentType = contentType;
-    const std::string reason = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(code);
+    const std::string reason = transfer.errorText[0] != '\0' ? transfer.errorText : curl_->easy_strerror(code);
 
     if (code == CURLE_OK) {
       const bool success = response.status >= 200 && response.status < 300;
@@ -252,6 +258,8 @@ class HttpClient::Worker {
   }
 
   const HttpOptions options_;
+  std::string unavailable_;  // why libcurl could not be loaded
+  const CurlLibrary* curl_;
   CURLM* multi_ = nullptr;
   std::thread thread_;
 

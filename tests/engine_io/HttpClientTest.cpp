@@ -3,6 +3,8 @@
 // deliverCompleted() every few milliseconds, like a frame loop.
 #include "engine/io/HttpClient.h"
 
+#include "engine/io/CurlLibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -190,3 +192,22 @@ TEST(HttpClient, AThrowingCallbackKeepsTheOtherResults) {
 }
 
 }  // namespace
+
+// libcurl is loaded at run time, by its shared-object name: the real one gives every function,
+// a missing one the loader's reason.
+TEST(CurlLibrary, LoadsLibcurlByNameOrSaysWhyNot) {
+  std::string error;
+  const engine::CurlLibrary* curl = engine::CurlLibrary::load(error);
+  ASSERT_NE(curl, nullptr) << error;
+  EXPECT_TRUE(error.empty());
+  EXPECT_NE(curl->multi_info_read, nullptr);
+  EXPECT_STREQ(curl->easy_strerror(CURLE_OK), "No error");
+  EXPECT_EQ(engine::CurlLibrary::load(error), curl);  // once for the process
+
+  EXPECT_EQ(engine::CurlLibrary::open("libno-such-curl.so.4", error), std::nullopt);
+  EXPECT_NE(error.find("libcurl cannot be loaded"), std::string::npos) << error;
+  EXPECT_NE(error.find("libno-such-curl.so.4"), std::string::npos) << error;
+  // A library without libcurl's functions is refused by the first one missing.
+  EXPECT_EQ(engine::CurlLibrary::open("libz.so.1", error), std::nullopt);
+  EXPECT_EQ(error, "libz.so.1 has no curl_global_init");
+}
