@@ -1,9 +1,11 @@
 // Draws every canvas over the 3D view from the UI layer's draw list: images and raw images as
-// their ready-made triangles, texts as glyph quads from the glyph atlas. Consecutive items that
-// share a texture and a clip rectangle go into one draw call; a clip mask becomes a scissor
-// rectangle. The vertex data is uploaded only when it differs from the last frame's.
+// their ready-made triangles, texts as glyph quads from the glyph atlas. Items that share a
+// texture and a clip rectangle go into one draw call wherever that keeps the picture (see
+// CanvasBatches.h); a clip mask becomes a scissor rectangle. The vertex data is uploaded only
+// when it differs from the last frame's.
 #pragma once
 
+#include "engine/gl/CanvasBatches.h"
 #include "engine/gl/GlyphAtlas.h"
 #include "engine/gl/Renderer.h"
 #include "engine/gl/ShaderProgram.h"
@@ -27,20 +29,30 @@ class CanvasPass final : public RenderPass {
     Vec2 position;
     Vec2 uv;
     Vec4 color;  // straight alpha
+    float coverage;  // 1: reads the glyph page's coverage, 0: the image texture
+  };
+  // A run of an item's triangles drawn with one key, planned into a draw call.
+  struct Piece {
+    int batch = 0;
+    std::size_t first = 0;  // in pieceVertices_
+    std::size_t count = 0;
   };
   struct Batch {
-    GLuint texture = 0;
-    bool coverage = false;  // glyph atlas page: the red channel is the coverage
-    bool clipped = false;
-    Rect clip;
+    CanvasBatchKey key;
     GLint first = 0;
     GLsizei count = 0;
   };
   void collect(const UiDrawItem& item);
   void addTriangles(const UiDrawItem& item);
   void addGlyphs(const UiDrawItem& item);
-  Batch& batchFor(GLuint texture, bool coverage, const UiDrawItem& item);
+  // Plans the vertices from `first` to the end of pieceVertices_ as one piece of the item.
+  void addPiece(GLuint texture, bool coverage, const UiDrawItem& item, std::size_t first);
+  // Puts the pieces' vertices in the order of their draw calls.
+  void arrange();
   void upload(DrawCounters& counters);
+  static void bindTexture(int unit, GLuint texture);
+  // Binds the first image texture and glyph page of the frame's calls.
+  void bindFirstTextures();
   void applyClip(const Batch& batch, const FrameView& view) const;
 
   const Engine& engine_;
@@ -50,7 +62,10 @@ class CanvasPass final : public RenderPass {
   GlVertexArray vertexArray_;
   GlBuffer vertexBuffer_;
   UiDrawList list_;
-  std::vector<Vertex> vertices_;
+  CanvasBatches plan_;
+  std::vector<Vertex> pieceVertices_;  // in drawing order of the items
+  std::vector<Piece> pieces_;
+  std::vector<Vertex> vertices_;  // in the order of the draw calls
   std::vector<Vertex> uploaded_;  // what the buffer holds
   std::vector<Batch> batches_;
 };

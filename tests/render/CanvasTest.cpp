@@ -1,6 +1,6 @@
 // Canvases over the 3D view: a text label at its screen position with its rich-text colour,
-// sibling order, group alpha, clip masks, inactive elements, and textures uploaded only when
-// they change.
+// sibling order, group alpha, clip masks, inactive elements, textures uploaded only when they
+// change, and crowded images of several textures drawn in their order with few draw calls.
 #include "RenderFixture.h"
 
 #include "engine/core/SceneObject.h"
@@ -73,8 +73,24 @@ class CanvasTest : public RenderFixture {
     return label;
   }
 
+  /// A raw image showing a texture of one colour.
+  RawImage& picture(Vec2 center, Vec2 size, const std::shared_ptr<Texture>& texture) {
+    auto& raw = element(*canvas, "Picture", center, size).addComponent<RawImage>();
+    raw.setTexture(texture);
+    return raw;
+  }
+
   SceneObject* canvas = nullptr;
 };
+
+std::shared_ptr<Texture> filled(const std::string& name, Rgb colour) {
+  auto texture = std::make_shared<Texture>(Texture::blank(name, 4, 4));
+  for (std::size_t i = 0; i < texture->rgba.size(); i += 4) {
+    texture->rgba[i] = std::uint8_t(colour[0]), texture->rgba[i + 1] = std::uint8_t(colour[1]);
+    texture->rgba[i + 2] = std::uint8_t(colour[2]), texture->rgba[i + 3] = 255;
+  }
+  return texture;
+}
 
 TEST_F(CanvasTest, TextLabelAppearsAtItsScreenPosition) {
   text({50, 80}, "Pic", 20);
@@ -131,6 +147,33 @@ TEST_F(CanvasTest, GroupAlphaAndColourAlphaBlendWithWhatIsBelow) {
     EXPECT_TRUE(near(rgb(frame, 60, 60), c.opaque, 3)) << "group alpha " << c.groupAlpha;
     EXPECT_TRUE(near(rgb(frame, 100, 60), c.half, 3)) << "group alpha " << c.groupAlpha;
   }
+}
+
+TEST_F(CanvasTest, CrowdedImagesOfTwoTexturesKeepTheirOrderWithFewDrawCalls) {
+  const auto redTexture = filled("red", {255, 0, 0});
+  const auto greenTexture = filled("green", {0, 255, 0});
+  // A row of images alternating between the two textures, apart from each other.
+  for (int i = 0; i < 8; ++i) picture({10.0f + 18 * i, 20}, {12, 12}, i % 2 == 0 ? redTexture : greenTexture);
+  // A stack: red, green over it, red over the green; then text over a green image.
+  picture({40, 80}, {20, 20}, redTexture);    // x 30..50
+  picture({52, 80}, {20, 20}, greenTexture);  // x 42..62
+  picture({64, 80}, {20, 20}, redTexture);    // x 54..74
+  picture({120, 80}, {50, 30}, greenTexture);
+  text({120, 80}, "MMM", 20);
+
+  const FramePixels frame = stepAndRead();
+  for (int i = 0; i < 8; ++i)
+    EXPECT_TRUE(near(rgb(frame, 10 + 18 * i, 20), i % 2 == 0 ? Rgb{255, 0, 0} : Rgb{0, 255, 0}, 2)) << i;
+  EXPECT_TRUE(near(rgb(frame, 35, 80), {255, 0, 0}, 2));  // the first red alone
+  EXPECT_TRUE(near(rgb(frame, 46, 80), {0, 255, 0}, 2));  // green over the first red
+  EXPECT_TRUE(near(rgb(frame, 58, 80), {255, 0, 0}, 2));  // the second red over the green
+  EXPECT_TRUE(near(rgb(frame, 70, 80), {255, 0, 0}, 2));
+  const PixelBox ink = boxOf(frame, dark);
+  EXPECT_GT(ink.count, 30) << "the text over the green image is hidden";
+  EXPECT_GE(ink.minX, 95);
+  // Thirteen images and a text: one call per texture for what lies apart, one more where the
+  // stack needs the red drawn again.
+  EXPECT_LE(renderer->stats().drawCalls, 3);
 }
 
 TEST_F(CanvasTest, ClipMaskCutsItsDescendantsAndInactiveOnesAreNotDrawn) {
