@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -104,6 +105,28 @@ void TerrainData::setHeights(int xBase, int zBase, int countX, int countZ, std::
     float* row = &heights_[std::size_t(vertexIndex(xBase + i, zBase))];
     for (int j = 0; j < countZ; ++j) row[j] = std::clamp(source[j], 0.0f, 1.0f);
   }
+  ++versions_.heights;
+}
+
+void TerrainData::setHeightmap(int resolution, std::vector<float> samples) {
+  if (resolution < 2) throw std::invalid_argument("heightmap resolution must be at least 2, got " + std::to_string(resolution));
+  const std::size_t count = std::size_t(resolution) * std::size_t(resolution);
+  if (samples.size() != count) {
+    throw std::invalid_argument("setHeightmap needs " + std::to_string(count) + " samples, got " +
+                                std::to_string(samples.size()));
+  }
+  // One pass that clamps and notes a value that is not finite (NaN fails both comparisons);
+  // the samples are the caller's own until the test has passed, so a bad one changes nothing.
+  int notFinite = 0;
+  float* values = samples.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const float v = values[i];
+    notFinite |= !(std::fabs(v) <= std::numeric_limits<float>::max());
+    values[i] = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+  }
+  if (notFinite) throw std::invalid_argument("setHeightmap got a height that is not a finite number");
+  resolution_ = resolution;
+  heights_ = std::move(samples);
   ++versions_.heights;
 }
 

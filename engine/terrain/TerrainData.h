@@ -90,6 +90,11 @@ class TerrainData {
   void setHeights(int xBase, int zBase, int countX, int countZ, std::span<const float> values);
   /// All R x R normalised samples, index vertexIndex(ix, iz).
   std::span<const float> samples() const { return heights_; }
+  /// Takes over a whole heightmap of R x R normalised samples (index vertexIndex(ix, iz)),
+  /// keeping the size; values are clamped to [0, 1]. The samples move in without a copy, for
+  /// a new terrain made at once. Throws std::invalid_argument for R < 2, when samples has not
+  /// R x R entries or when one is not a finite number (nothing changes then).
+  void setHeightmap(int resolution, std::vector<float> samples);
 
   /// Height in world units of the drawn surface at local (x, z), interpolated on the cell's
   /// triangle; positions outside the terrain are clamped onto its edge, and a NaN coordinate

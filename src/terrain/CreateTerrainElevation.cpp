@@ -39,38 +39,54 @@ ElevationDataRo readElevationGrid(std::span<const std::uint8_t> inflated) {
   return engine::parseRecord<ElevationDataRo>(viewAsUtf8Text(inflated));
 }
 
-// Heights of a grid as fractions of its elevation range, with the range in metres.
+// The heightmap of a grid: R = width + 1 samples per side, the grid's heights as fractions of
+// its elevation range in all but the last row and column (which stay 0), and the range in
+// metres.
 struct NormalisedGrid {
-  std::vector<float> heights;  // row by row, 0 at the lowest elevation, 1 at the highest
+  std::vector<float> samples;  // R x R, row by row; 0 at the lowest elevation, 1 at the highest
+  int resolution = 0;          // R
   float rangeMetres = 1;       // max - min
 };
 
-// Two passes over the grid: elevations in metres and their range, then the fractions. A grid of
-// one elevation throughout has no range to divide by; it counts as one metre, which changes no
-// other grid (one of whole metres that is not flat spans at least one) and makes it a flat
-// terrain at height 0.
+// Two passes: elevations in metres into the samples with their range, then the fractions in
+// place. A grid of one elevation throughout has no range to divide by; it counts as one metre,
+// which changes no other grid (one of whole metres that is not flat spans at least one) and
+// makes it a flat terrain at height 0.
 NormalisedGrid normalise(const ElevationDataRo& grid, std::int32_t waterConstant, std::int32_t forestMarker) {
+  const auto rows = static_cast<std::size_t>(grid.height);
+  const auto columns = static_cast<std::size_t>(grid.width);
   NormalisedGrid out;
-  out.heights.resize(grid.metres.size());
-  std::transform(grid.metres.begin(), grid.metres.end(), out.heights.begin(),
-                 [&](std::int32_t v) { return elevationFromCode(v, waterConstant, forestMarker); });
-  const auto [lowest, highest] = std::minmax_element(out.heights.begin(), out.heights.end());
-  const float min = *lowest;
-  out.rangeMetres = std::max(*highest - min, 1.0f);
-  for (float& h : out.heights) h = (h - min) / out.rangeMetres;
+  out.resolution = grid.width + 1;
+  const std::size_t stride = columns + 1;
+  out.samples.assign(stride * stride, 0.0f);
+  float lowest = elevationFromCode(grid.metres.front(), waterConstant, forestMarker);
+  float highest = lowest;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::int32_t* codes = grid.metres.data() + r * columns;
+    float* row = out.samples.data() + r * stride;
+    for (std::size_t c = 0; c < columns; ++c) {
+      const float metres = elevationFromCode(codes[c], waterConstant, forestMarker);
+      row[c] = metres;
+      lowest = std::min(lowest, metres);
+      highest = std::max(highest, metres);
+    }
+  }
+  out.rangeMetres = std::max(highest - lowest, 1.0f);
+  for (std::size_t r = 0; r < rows; ++r) {
+    float* row = out.samples.data() + r * stride;
+    for (std::size_t c = 0; c < columns; ++c) row[c] = (row[c] - lowest) / out.rangeMetres;
+  }
   return out;
 }
 
-// Terrain data of the geometry above: R = width + 1 samples per side spaced `step` apart,
-// `extent` high, one splat cell per grid cell, the grid's heights in all but the last row and
-// column.
-std::shared_ptr<engine::TerrainData> makeTerrainData(const ElevationDataRo& grid, const std::vector<float>& heights,
-                                                     float step, float extent) {
+// Terrain data of the geometry above: the heightmap `extent` high with samples `step` apart,
+// one splat cell per grid cell.
+std::shared_ptr<engine::TerrainData> makeTerrainData(const ElevationDataRo& grid, NormalisedGrid heights, float step,
+                                                     float extent) {
   auto data = std::make_shared<engine::TerrainData>();
-  data->setHeightmapResolution(grid.width + 1);
+  data->setHeightmap(heights.resolution, std::move(heights.samples));
   data->setSize({static_cast<float>(grid.height) * step, extent, static_cast<float>(grid.width) * step});
   data->setAlphamapResolution(grid.width);
-  data->setHeights(0, 0, grid.height, grid.width, heights);
   return data;
 }
 
@@ -102,9 +118,10 @@ void CreateTerrain::addTerrainWithHeightMap(const ElevationDataRo& heightData) {
     engine::Log::error(*problem);
     return;
   }
-  const NormalisedGrid grid = normalise(heightData, waterConstant, forestMarker);
-  const float extent = grid.rangeMetres / kMetresPerHeightUnit;
-  std::shared_ptr<engine::TerrainData> data = makeTerrainData(heightData, grid.heights, stretchFactorTerrain, extent);
+  NormalisedGrid grid = normalise(heightData, waterConstant, forestMarker);
+  const float rangeMetres = grid.rangeMetres;
+  const float extent = rangeMetres / kMetresPerHeightUnit;
+  std::shared_ptr<engine::TerrainData> data = makeTerrainData(heightData, std::move(grid), stretchFactorTerrain, extent);
 
   if (terrain) terrain->sceneObject().destroy();
   terrain = {};
@@ -112,7 +129,7 @@ void CreateTerrain::addTerrainWithHeightMap(const ElevationDataRo& heightData) {
 
   engine::SceneObject& terrainObject = engine().createObject("TerrainObj");
   terrainObject.setLayer(engine().layers().define("LayerWithHeight"));
-  OneHeightMeter = extent / grid.rangeMetres;
+  OneHeightMeter = extent / rangeMetres;
   startingCameraHeight = extent;
 
   engine::Terrain& shown = terrainObject.addComponent<engine::Terrain>(data);

@@ -63,6 +63,29 @@ TEST(TerrainData, BadInputIsRejectedAndWritesNothing) {
   EXPECT_EQ(data.heightmapResolution(), 4);
 }
 
+TEST(TerrainData, AWholeHeightmapIsTakenOverClampedOrRejectedWhole) {
+  TerrainData data;
+  const std::uint64_t before = data.versions().heights;
+  // 3 x 3 samples, index ix * 3 + iz; values outside [0, 1] are clamped.
+  data.setHeightmap(3, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, -2.0f, 7.0f});
+  EXPECT_EQ(data.heightmapResolution(), 3);
+  EXPECT_FLOAT_EQ(data.normalizedHeight(0, 2), 0.3f);
+  EXPECT_FLOAT_EQ(data.normalizedHeight(1, 0), 0.4f);
+  EXPECT_FLOAT_EQ(data.normalizedHeight(2, 1), 0.0f);
+  EXPECT_FLOAT_EQ(data.normalizedHeight(2, 2), 1.0f);
+  EXPECT_GT(data.versions().heights, before);
+
+  const std::vector<float> taken(data.samples().begin(), data.samples().end());
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_THROW(data.setHeightmap(1, {0.5f}), std::invalid_argument);
+  EXPECT_THROW(data.setHeightmap(2, std::vector<float>(5, 0.5f)), std::invalid_argument);
+  EXPECT_THROW(data.setHeightmap(2, {0.5f, inf, 0.5f, 0.5f}), std::invalid_argument);
+  EXPECT_THROW(data.setHeightmap(2, {0.5f, 0.5f, 0.5f, nan}), std::invalid_argument);
+  EXPECT_EQ(data.heightmapResolution(), 3);
+  EXPECT_EQ(std::vector<float>(data.samples().begin(), data.samples().end()), taken);
+}
+
 // One cell with only corner B = (1, 0) raised: the diagonal A-D stays at 0, which tells the
 // chosen diagonal apart from the other one (B-C would put 0.5 at the centre).
 TEST(TerrainData, InterpolationFollowsTheTrianglesOfTheDiagonalAD) {
