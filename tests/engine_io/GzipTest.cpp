@@ -1,9 +1,10 @@
-// gzip: round trips through zlib's compressor and libdeflate's decompressor, and every way a
-// member can be broken: truncation, trailer size lies both ways, the output limit, corrupt
-// bytes, a wrong signature and data after the member.
+// gzip: round trips through zlib's compressor and the decompressor, the header's optional
+// fields, and every way a member can be broken: truncation, trailer size lies both ways, the
+// output limit, corrupt bytes, a wrong signature and data after the member.
 #include "engine/io/Gzip.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <random>
 
@@ -45,6 +46,38 @@ TEST(Gzip, RoundTrips) {
   const Bytes zeros(5'000'000, 0);  // compresses about 1000:1, near deflate's limit
   EXPECT_EQ(gunzip(gzipCompress(zeros, 9)), zeros);
   EXPECT_EQ(gunzip(gzipCompress(noise, 0)), noise);
+}
+
+// A member whose header carries the optional fields that flags byte 3 announces: an extra field
+// (FEXTRA, 4), a file name (FNAME, 8), a comment (FCOMMENT, 16) and a header CRC (FHCRC, 2).
+// The header CRC is the low half of the CRC-32 of the header bytes before it.
+Bytes withHeaderFields(const Bytes& member, std::uint8_t flags) {
+  Bytes header(member.begin(), member.begin() + 10);
+  header[3] = flags;
+  if (flags & 4) header.insert(header.end(), {3, 0, 'a', 'b', 'c'});
+  if (flags & 8) header.insert(header.end(), {'p', 'o', 'i', 'n', 't', 's', 0});
+  if (flags & 16) header.insert(header.end(), {'n', 'o', 't', 'e', 0});
+  if (flags & 2) {
+    const uLong crc = crc32(0, header.data(), static_cast<uInt>(header.size()));
+    header.push_back(static_cast<std::uint8_t>(crc));
+    header.push_back(static_cast<std::uint8_t>(crc >> 8));
+  }
+  header.insert(header.end(), member.begin() + 10, member.end());
+  return header;
+}
+
+TEST(Gzip, HeadersWithOptionalFieldsAreRead) {
+  const std::string points = "45.26593,6.59591,45.25567,6.59987";
+  const Bytes member = gzipCompress(points);
+  for (const std::uint8_t flags : {std::uint8_t{4}, std::uint8_t{8}, std::uint8_t{16}, std::uint8_t{2},
+                                   std::uint8_t{4 | 8 | 16 | 2}}) {
+    SCOPED_TRACE(int(flags));
+    EXPECT_EQ(gunzip(withHeaderFields(member, flags)), textBytes(points));
+  }
+  // A header CRC that does not match its header.
+  Bytes badHeaderCrc = withHeaderFields(member, 2);
+  badHeaderCrc[10] ^= 0xff;
+  EXPECT_THROW(gunzip(badHeaderCrc), GzipError);
 }
 
 TEST(Gzip, TruncatedMembersFail) {
