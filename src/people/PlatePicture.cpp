@@ -16,15 +16,23 @@ engine::Texture roundPicture(const engine::Texture& picture) {
   round.mipmaps = picture.mipmaps;
   const float radius = static_cast<float>(side) / 2;
   for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
+    const std::uint8_t* from = picture.pixel(left, top + y);
+    std::uint8_t* to = round.pixel(0, y);
+    for (int x = 0; x < side; ++x, from += 4, to += 4) {
       const float dx = static_cast<float>(x) + 0.5f - radius;
       const float dy = static_cast<float>(y) + 0.5f - radius;
-      // Coverage of the pixel by the disc, from its centre's distance to the rim.
+      // Coverage of the pixel by the disc, from its centre's distance to the rim. Only the
+      // pixels on the rim are partly covered: inside the alpha stays, outside it is 0, and
+      // neither needs the rounding. The colour stays everywhere, for the filtering at the rim.
       const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      const std::uint8_t* from = picture.pixel(left + x, top + y);
-      std::uint8_t* to = round.pixel(x, y);
       std::copy(from, from + 3, to);
-      to[3] = static_cast<std::uint8_t>(std::lround(from[3] * coverage));
+      if (coverage >= 1.0f) {
+        to[3] = from[3];
+      } else if (coverage > 0.0f) {
+        to[3] = static_cast<std::uint8_t>(std::lround(from[3] * coverage));
+      } else {
+        to[3] = 0;
+      }
     }
   }
   round.markChanged();
