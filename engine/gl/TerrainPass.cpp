@@ -73,11 +73,16 @@ std::vector<Bounds> boundsOf(const std::vector<TerrainMesh::Chunk>& chunks) {
   return bounds;
 }
 
-// Whether a worker's result is in (a pending future is replaced only then: dropping the future of
-// a running task would wait for it on the main thread).
 template <typename Future>
 bool isReady(const Future& future) {
   return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Keeps the future of a task whose result is no longer wanted until the task is done: dropping
+// it while the task runs would wait for the task on the main thread.
+template <typename T>
+void retire(std::future<T>&& future, std::vector<std::future<T>>& retired) {
+  if (future.valid() && !isReady(future)) retired.push_back(std::move(future));
 }
 
 template <typename T>
@@ -93,11 +98,17 @@ std::shared_future<T> readyFuture(T value) {
 // of its heights and weights, made on worker threads meanwhile instead of at the first draw on
 // the main thread. The mesh reads the heights, which nothing writes while the terrain is hidden;
 // the weights are read from a block that edits replace rather than change. A newer version
-// than the one made is made again once the worker is done (or at the draw).
+// than the one made is made again (or at the draw).
 void TerrainPass::prepareHiddenTerrains(const std::vector<Terrain*>& terrains) {
   const auto onlyHeldHere = [](const auto& entry) { return entry.second.data.use_count() == 1; };
+  for (auto& [data, pending] : pendingMeshes_)
+    if (pending.data.use_count() == 1) retire(std::move(pending.mesh), retiredMeshes_);
+  for (auto& [data, pending] : pendingSplats_)
+    if (pending.data.use_count() == 1) retire(std::move(pending.prepared), retiredSplats_);
   std::erase_if(pendingMeshes_, onlyHeldHere);
   std::erase_if(pendingSplats_, onlyHeldHere);
+  std::erase_if(retiredMeshes_, [](const auto& future) { return isReady(future); });
+  std::erase_if(retiredSplats_, [](const auto& future) { return isReady(future); });
   for (const Terrain* terrain : terrains) {
     const std::shared_ptr<TerrainData>& data = terrain->terrainData();
     if (!data || terrain->isActiveAndEnabled()) continue;
@@ -111,9 +122,10 @@ void TerrainPass::startMesh(const std::shared_ptr<TerrainData>& data) {
   const auto copy = copies_.find(data.get());
   if (copy != copies_.end() && copy->second.data.lock() == data && copy->second.heightsVersion == heights) return;
   const auto pending = pendingMeshes_.find(data.get());
-  if (pending != pendingMeshes_.end() &&
-      ((pending->second.data == data && pending->second.heightsVersion == heights) || !isReady(pending->second.mesh)))
-    return;
+  if (pending != pendingMeshes_.end()) {
+    if (pending->second.data == data && pending->second.heightsVersion == heights) return;
+    retire(std::move(pending->second.mesh), retiredMeshes_);
+  }
   std::shared_ptr<const TerrainData> held = data;
   auto bounds = std::make_shared<std::promise<std::vector<Bounds>>>();
   std::shared_future<std::vector<Bounds>> chunkBounds = bounds->get_future().share();
@@ -136,10 +148,11 @@ void TerrainPass::startSplat(const std::shared_ptr<TerrainData>& data) {
   const bool copied = copy != copies_.end() && copy->second.data.lock() == data;
   if (copied && copy->second.splatVersion == splat) return;
   const auto pending = pendingSplats_.find(data.get());
-  if (pending != pendingSplats_.end() &&
-      ((pending->second.data == data && pending->second.splatVersion == splat && pending->second.heightsVersion == heights) ||
-       !isReady(pending->second.prepared)))
-    return;
+  if (pending != pendingSplats_.end()) {
+    if (pending->second.data == data && pending->second.splatVersion == splat && pending->second.heightsVersion == heights)
+      return;
+    retire(std::move(pending->second.prepared), retiredSplats_);
+  }
   // The chunks the channels are found for: the mesh being built, or the one drawn.
   std::shared_future<std::vector<Bounds>> chunkBounds;
   const auto mesh = pendingMeshes_.find(data.get());
@@ -163,6 +176,7 @@ TerrainMesh TerrainPass::meshOf(const TerrainData& data) {
     PendingMesh started = std::move(pending->second);
     pendingMeshes_.erase(pending);
     if (started.data.get() == &data && started.heightsVersion == data.versions().heights) return started.mesh.get();
+    retire(std::move(started.mesh), retiredMeshes_);
   }
   return TerrainMesh::build(data, kChunkCells, 4, kLevelCells);
 }
@@ -197,6 +211,8 @@ void TerrainPass::uploadSplat(const TerrainData& data, std::uint64_t splatVersio
     if (started.data.get() == &data && started.splatVersion == splatVersion) {
       prepared = started.prepared.get();
       if (started.heightsVersion != gpu.heightsVersion) prepared->chunkChannels.reset();
+    } else {
+      retire(std::move(started.prepared), retiredSplats_);
     }
   }
   if (!prepared)

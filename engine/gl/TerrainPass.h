@@ -73,6 +73,8 @@ class TerrainPass final : public RenderPass {
     copies_.clear();
     pendingMeshes_.clear();
     pendingSplats_.clear();
+    retiredMeshes_.clear();
+    retiredSplats_.clear();
     image_.forget();
   }
 
@@ -156,6 +158,9 @@ class TerrainPass final : public RenderPass {
     std::future<PreparedSplat> prepared;
   };
   std::map<const TerrainData*, PendingSplat> pendingSplats_;
+  // Tasks whose results are no longer wanted, kept until they are done.
+  std::vector<std::future<TerrainMesh>> retiredMeshes_;
+  std::vector<std::future<PreparedSplat>> retiredSplats_;
   VisibleChunks visibleChunks_;
   std::vector<ChunkDraw> draws_;  // the chunks drawn, in the order of their indices
   std::vector<Group> groups_;
