@@ -251,19 +251,23 @@ std::vector<float> TerrainData::alphamaps(int columnBase, int rowBase, int colum
   return out;
 }
 
-void TerrainData::setAlphamaps(int columnBase, int rowBase, int columns, int rows, std::span<const float> weights) {
+void TerrainData::checkAlphamapWeights(int columnBase, int rowBase, int columns, int rows, std::size_t count) const {
   checkAlphamapBlock(columnBase, rowBase, columns, rows);
   const std::size_t layers = layers_.size();
-  if (weights.size() != std::size_t(columns) * rows * layers) {
+  if (count != std::size_t(columns) * rows * layers) {
     throw std::invalid_argument("setAlphamaps needs " + std::to_string(std::size_t(columns) * rows * layers) +
-                                " weights (" + std::to_string(layers) + " layers), got " + std::to_string(weights.size()));
+                                " weights (" + std::to_string(layers) + " layers), got " + std::to_string(count));
   }
-  // A new block: readers holding the old one keep it unchanged. The whole alphamap at once (the
-  // painted weights handed over) is one copy.
+}
+
+void TerrainData::setAlphamaps(int columnBase, int rowBase, int columns, int rows, std::span<const float> weights) {
+  checkAlphamapWeights(columnBase, rowBase, columns, rows, weights.size());
+  // A new block: readers holding the old one keep it unchanged.
   const bool whole = columns == alphamapResolution_ && rows == alphamapResolution_;
   auto edited = whole ? std::make_shared<std::vector<float>>(weights.begin(), weights.end())
                       : std::make_shared<std::vector<float>>(*weights_);
   if (!whole) {
+    const std::size_t layers = layers_.size();
     for (int c = 0; c < columns; ++c) {
       const auto from = weights.begin() + std::ptrdiff_t(std::size_t(c) * rows * layers);
       std::copy(from, from + std::ptrdiff_t(std::size_t(rows) * layers),
@@ -271,6 +275,14 @@ void TerrainData::setAlphamaps(int columnBase, int rowBase, int columns, int row
     }
   }
   weights_ = std::move(edited);
+  ++versions_.alphamap;
+}
+
+void TerrainData::setAlphamaps(int columnBase, int rowBase, int columns, int rows, std::vector<float>&& weights) {
+  checkAlphamapWeights(columnBase, rowBase, columns, rows, weights.size());
+  if (columns != alphamapResolution_ || rows != alphamapResolution_)
+    return setAlphamaps(columnBase, rowBase, columns, rows, std::span<const float>(weights));
+  weights_ = std::make_shared<const std::vector<float>>(std::move(weights));
   ++versions_.alphamap;
 }
 

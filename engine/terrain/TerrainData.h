@@ -139,6 +139,9 @@ class TerrainData {
   /// the block leaves the alphamap and std::invalid_argument when weights has not
   /// columns * rows * alphamapLayers() entries.
   void setAlphamaps(int columnBase, int rowBase, int columns, int rows, std::span<const float> weights);
+  /// The same, taking the weights over without a copy when the block is the whole alphamap (the
+  /// painted weights handed over at once).
+  void setAlphamaps(int columnBase, int rowBase, int columns, int rows, std::vector<float>&& weights);
   /// All weights, indexed [column, row, layer].
   std::span<const float> alphamapWeights() const { return *weights_; }
   /// The same weights as a block that no later edit changes (edits replace it), for readers on
@@ -153,6 +156,7 @@ class TerrainData {
   CellPoint locate(float x, float z) const;
   void checkHeightBlock(int xBase, int zBase, int countX, int countZ) const;
   void checkAlphamapBlock(int columnBase, int rowBase, int columns, int rows) const;
+  void checkAlphamapWeights(int columnBase, int rowBase, int columns, int rows, std::size_t count) const;
 
   int resolution_ = 33;
   Vec3 size_{1000, 600, 1000};

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace skimap {
 
@@ -144,10 +145,11 @@ void UpdateSlopesAndLiftsJob::FinishLines() {
   // 2. The label layer's capping distance, before any label exists.
   if (createTerrain) createTerrain->SetCappingDistance();
 
-  // 3. The painted weights, before the lines so that the first picture is complete.
+  // 3. The painted weights, before the lines so that the first picture is complete; handed
+  // over, not copied (nothing reads them here after).
   if (terrainData) {
     terrainData->setSplatLayers(splats);
-    terrainData->setAlphamaps(0, 0, splatmapData.columns, splatmapData.rows, splatmapData.values);
+    terrainData->setAlphamaps(0, 0, splatmapData.columns, splatmapData.rows, std::move(splatmapData.values));
   }
 
   // 4. Lines.
