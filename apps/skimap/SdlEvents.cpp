@@ -50,19 +50,20 @@ std::optional<skimap_button> buttonOf(Uint8 button) {
 }
 
 // The window's drawable size in pixels: the screen the map sees.
-engine::Vec2 drawableSize(SDL_Window* window) {
+engine::Vec2 drawableSize(const engine::gl::SdlLibrary& sdl, SDL_Window* window) {
   int width = 0;
   int height = 0;
-  SDL_GL_GetDrawableSize(window, &width, &height);
+  sdl.GL_GetDrawableSize(window, &width, &height);
   return {float(std::max(1, width)), float(std::max(1, height))};
 }
 
 }  // namespace
 
-SdlEvents::SdlEvents(SDL_Window* window, skimap_map* map) : window_(window), map_(map) {}
+SdlEvents::SdlEvents(SDL_Window* window, skimap_map* map)
+    : sdl_(engine::gl::SdlLibrary::load()), window_(window), map_(map) {}
 
 bool SdlEvents::pump() {
-  for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
+  for (SDL_Event event; sdl_.PollEvent(&event);) handle(event);
   skimap_state state{};
   return open_ && skimap_get_state(map_, &state) == SKIMAP_OK && !state.quit_requested;
 }
@@ -72,8 +73,8 @@ engine::Vec2 SdlEvents::fromWindow(int x, int y) const {
   // (the drawable's) from the bottom.
   int windowWidth = 1;
   int windowHeight = 1;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  const engine::Vec2 screen = drawableSize(window_);
+  sdl_.GetWindowSize(window_, &windowWidth, &windowHeight);
+  const engine::Vec2 screen = drawableSize(sdl_, window_);
   const float sx = screen.x / float(std::max(1, windowWidth));
   const float sy = screen.y / float(std::max(1, windowHeight));
   return {float(x) * sx, screen.y - 1 - float(y) * sy};
@@ -140,7 +141,7 @@ void SdlEvents::handleWindow(const SDL_WindowEvent& event) {
       skimap_focus(map_, 0);  // also lifts every held touch, button and key
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      const engine::Vec2 size = drawableSize(window_);
+      const engine::Vec2 size = drawableSize(sdl_, window_);
       skimap_resize(map_, int(size.x), int(size.y));
       break;
     }
@@ -154,7 +155,7 @@ void SdlEvents::handleWindow(const SDL_WindowEvent& event) {
 
 void SdlEvents::handleFinger(const SDL_TouchFingerEvent& event) {
   // Finger positions are fractions of the window; the map wants screen pixels from the bottom.
-  const engine::Vec2 screen = drawableSize(window_);
+  const engine::Vec2 screen = drawableSize(sdl_, window_);
   const engine::Vec2 position{event.x * screen.x, (1 - event.y) * screen.y};
   const bool lifting = event.type == SDL_FINGERUP;
   const int id = touchId(event.fingerId, lifting);

@@ -3,6 +3,7 @@
 // resized window (the screen the map sees), and closing the window, which quits.
 #pragma once
 
+#include "engine/gl/SdlLibrary.h"
 #include "engine/math/MathTypes.h"
 #include "skimap/skimap.h"
 
@@ -31,6 +32,7 @@ class SdlEvents {
   engine::Vec2 fromWindow(int x, int y) const;
   int touchId(SDL_FingerID finger, bool lifting);
 
+  const engine::gl::SdlLibrary& sdl_;
   SDL_Window* window_;
   skimap_map* map_;
   std::map<SDL_FingerID, int> touchIds_;  // SDL's finger ids to small ids, freed on lift

@@ -8,11 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/gl/SdlWindow.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 namespace skimap {
 
@@ -53,7 +52,7 @@ int runWindow(const ViewerOptions& options) {
       if (!shownOnce) logTimeSinceProcessStart("first frame shown");
       shownOnce = true;
     } else {
-      SDL_Delay(16);
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
   }
   return viewer.engine().quitRequested() ? kExitMapQuit : 0;

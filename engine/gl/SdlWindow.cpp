@@ -2,8 +2,8 @@
 #include "engine/gl/SdlWindow.h"
 
 #include "engine/gl/GlObjects.h"
+#include "engine/gl/SdlLibrary.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -11,22 +11,22 @@
 namespace engine::gl {
 namespace {
 
-void requestContext(bool alpha) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha ? 8 : 0);
+void requestContext(const SdlLibrary& sdl, bool alpha) {
+  sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl.GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  sdl.GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha ? 8 : 0);
   // Multisampling, where the GPU has it, is the frame's (see the header).
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  sdl.GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  sdl.GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
-[[noreturn]] void fail(const std::string& what) {
-  const std::string reason = SDL_GetError();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+[[noreturn]] void fail(const SdlLibrary& sdl, const std::string& what) {
+  const std::string reason = sdl.GetError();
+  sdl.QuitSubSystem(SDL_INIT_VIDEO);
   throw GlError("cannot open the window: " + what + ": " + reason);
 }
 
@@ -34,37 +34,38 @@ void requestContext(bool alpha) {
 
 int windowFrameSamples(int asked, bool softwareRasterizer) { return softwareRasterizer ? 1 : std::max(asked, 1); }
 
-SdlWindow::SdlWindow(const WindowOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw GlError(std::string("cannot open the window: SDL video does not start: ") + SDL_GetError());
+SdlWindow::SdlWindow(const WindowOptions& options) : sdl_(&SdlLibrary::load()) {
+  const SdlLibrary& sdl = *sdl_;
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw GlError(std::string("cannot open the window: SDL video does not start: ") + sdl.GetError());
   }
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  requestContext(options.alpha);
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+  requestContext(sdl, options.alpha);
+  window_ = sdl.CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
-  if (window_ != nullptr) context_ = SDL_GL_CreateContext(window_);
+  if (window_ != nullptr) context_ = sdl.GL_CreateContext(window_);
   if (context_ == nullptr) {
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    fail("no window with an OpenGL 3.3 core context");
+    if (window_ != nullptr) sdl.DestroyWindow(window_);
+    fail(sdl, "no window with an OpenGL 3.3 core context");
   }
-  SDL_GL_MakeCurrent(window_, context_);
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  sdl.GL_MakeCurrent(window_, context_);
+  sdl.GL_SetSwapInterval(options.vsync ? 1 : 0);
   try {
     frame_ = std::make_unique<OffscreenTarget>(width(), height(),
                                                windowFrameSamples(options.samples, isSoftwareRasterizer()));
   } catch (...) {
-    SDL_GL_DeleteContext(context_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.GL_DeleteContext(context_);
+    sdl.DestroyWindow(window_);
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
     throw;
   }
 }
 
 SdlWindow::~SdlWindow() {
   frame_.reset();  // its GL objects go while the context is current
-  SDL_GL_DeleteContext(context_);
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl_->GL_DeleteContext(context_);
+  sdl_->DestroyWindow(window_);
+  sdl_->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::bind() {
@@ -80,13 +81,13 @@ void SdlWindow::fitFrameToDrawable() {
 
 int SdlWindow::width() const {
   int w = 0;
-  SDL_GL_GetDrawableSize(window_, &w, nullptr);
+  sdl_->GL_GetDrawableSize(window_, &w, nullptr);
   return w;
 }
 
 int SdlWindow::height() const {
   int h = 0;
-  SDL_GL_GetDrawableSize(window_, nullptr, &h);
+  sdl_->GL_GetDrawableSize(window_, nullptr, &h);
   return h;
 }
 
@@ -105,7 +106,7 @@ void SdlWindow::showFrame() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::swap() { sdl_->GL_SwapWindow(window_); }
 
 FramePixels SdlWindow::readPixels() {
   frame_->resolve();

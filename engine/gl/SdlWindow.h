@@ -21,6 +21,8 @@ struct SDL_Window;
 
 namespace engine::gl {
 
+struct SdlLibrary;
+
 /// What window to open.
 struct WindowOptions {
   std::string title = "skimap";  ///< window title
@@ -76,6 +78,7 @@ class SdlWindow final : public RenderTarget {
   SDL_Window* handle() const { return window_; }
 
  private:
+  const SdlLibrary* sdl_;  // loaded with the first window
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   std::unique_ptr<OffscreenTarget> frame_;
