@@ -43,11 +43,23 @@ void main() {
 }
 )";
 
+// White for the images without a texture, sampled like the icons (mipmapped, clamped): a
+// software rasteriser then runs the same compiled shader for both, instead of compiling one
+// more variant of it at the first frame.
+Texture untexturedWhite() {
+  Texture white = Texture::blank("canvas white", 4, 4);
+  std::fill(white.rgba.begin(), white.rgba.end(), std::uint8_t(255));
+  white.wrap = TextureWrap::Clamp;
+  white.mipmaps = true;
+  return white;
+}
+
 }  // namespace
 
 CanvasPass::CanvasPass(const Engine& engine, TextureCache& textures)
     : engine_(engine),
       textures_(textures),
+      white_(untexturedWhite()),
       program_("canvas", glslSource({kVertexShader}), glslSource({kFragmentShader})),
       vertexArray_(GlVertexArray::make()),
       vertexBuffer_(GlBuffer::make()) {
@@ -73,7 +85,7 @@ void CanvasPass::addPiece(GLuint texture, bool coverage, const UiDrawItem& item,
 
 void CanvasPass::addTriangles(const UiDrawItem& item) {
   if (item.vertices.empty()) return;
-  const GLuint texture = item.texture ? textures_.get(*item.texture) : textures_.solid(255, 255, 255, 255);
+  const GLuint texture = textures_.get(item.texture ? *item.texture : white_);
   const std::size_t first = pieceVertices_.size();
   for (const UiVertex& v : item.vertices) {
     pieceVertices_.push_back({v.position, v.uv, v.color.toVec4(), 0});
@@ -156,7 +168,7 @@ void CanvasPass::bindFirstTextures() {
     if (image == 0) image = batch.key.image;
     if (glyphs == 0) glyphs = batch.key.glyphs;
   }
-  bindTexture(0, image != 0 ? image : textures_.solid(255, 255, 255, 255));
+  bindTexture(0, image != 0 ? image : textures_.get(white_));
   bindTexture(1, glyphs != 0 ? glyphs : atlas_.pageCount() > 0 ? atlas_.pageTexture(0) : textures_.solid(0, 0, 0, 0));
 }
 

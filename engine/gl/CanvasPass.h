@@ -57,6 +57,7 @@ class CanvasPass final : public RenderPass {
 
   const Engine& engine_;
   TextureCache& textures_;
+  const Texture white_;  // what images without a texture show
   GlyphAtlas atlas_;
   ShaderProgram program_;
   GlVertexArray vertexArray_;
