@@ -2,6 +2,7 @@
 #include "engine/gl/CanvasPass.h"
 
 #include "engine/ui/Font.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,8 @@ void CanvasPass::addGlyphs(const UiDrawItem& item) {
   std::size_t first = pieceVertices_.size();
   for (const UiGlyph& g : item.glyphs) {
     if (g.font == nullptr) continue;
-    const AtlasGlyph& glyph = atlas_.glyph(g.font->path(), g.codepoint, int(std::lround(g.pixelSize)));
+    const AtlasGlyph& glyph =
+        atlas_.glyph(g.font->path(), g.codepoint, GlyphKey::pixelSizeFor(g.pixelSize), prepared_);
     if (glyph.width == 0) continue;
     if (glyph.page != page) {
       if (page >= 0) addPiece(atlas_.pageTexture(page), true, item, first);
@@ -191,6 +193,8 @@ void CanvasPass::applyClip(const Batch& batch, const FrameView& view) const {
 
 void CanvasPass::draw(const FrameView& view, DrawCounters& counters) {
   list_.buildInto(engine_);
+  const UiSystem* ui = engine_.system<UiSystem>();
+  prepared_ = ui ? &ui->preparedGlyphs() : nullptr;
   plan_.begin(float(view.screenWidth), float(view.screenHeight));
   pieceVertices_.clear();
   pieces_.clear();

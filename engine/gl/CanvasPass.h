@@ -59,6 +59,7 @@ class CanvasPass final : public RenderPass {
   TextureCache& textures_;
   const Texture white_;  // what images without a texture show
   GlyphAtlas atlas_;
+  PreparedGlyphs* prepared_ = nullptr;  // the UI system's glyphs made ahead, during draw()
   ShaderProgram program_;
   GlVertexArray vertexArray_;
   GlBuffer vertexBuffer_;

@@ -23,15 +23,16 @@ const GlyphRasterizer& GlyphAtlas::face(const std::filesystem::path& font) {
   return *slot;
 }
 
-const AtlasGlyph& GlyphAtlas::glyph(const std::filesystem::path& font, char32_t codepoint, int pixelSize) {
-  pixelSize = std::clamp(pixelSize, 1, kPageSize / 4);
+const AtlasGlyph& GlyphAtlas::glyph(const std::filesystem::path& font, char32_t codepoint, int pixelSize,
+                                     PreparedGlyphs* prepared) {
+  pixelSize = std::clamp(pixelSize, 1, GlyphKey::kMaxPixelSize);
   const auto key = std::make_tuple(font.string(), codepoint, pixelSize);
   if (const auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
 
-  const GlyphRasterizer& rasterizer = face(font);
-  AtlasGlyph glyph;
-  if (rasterizer.hasGlyph(codepoint)) glyph = place(rasterizer.render(codepoint, pixelSize));
-  else if (codepoint != U'?' && rasterizer.hasGlyph(U'?')) glyph = place(rasterizer.render(U'?', pixelSize));
+  std::optional<PreparedGlyph> shown;
+  if (prepared) shown = prepared->take({font.string(), codepoint, pixelSize});
+  if (!shown) shown = renderShownGlyph(face(font), codepoint, pixelSize);
+  const AtlasGlyph glyph = shown->drawn ? place(shown->bitmap) : AtlasGlyph{};
   return glyphs_.emplace(key, glyph).first->second;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/gl/GlObjects.h"
 #include "engine/math/MathTypes.h"
 #include "engine/resources/GlyphRasterizer.h"
+#include "engine/ui/PreparedGlyphs.h"
 
 #include <filesystem>
 #include <map>
@@ -34,16 +35,19 @@ class GlyphAtlas {
  public:
   /// Side length of an atlas page.
   static constexpr int kPageSize = 1024;
+  static_assert(GlyphKey::kMaxPixelSize <= kPageSize / 4);
 
   GlyphAtlas();
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-  /// The glyph of a code point at a pixel size in the font file, rendered on first use. A code
-  /// point the font lacks shows the font's "?" (or nothing when that is missing too). Throws
-  /// std::runtime_error when the font file cannot be read.
-  const AtlasGlyph& glyph(const std::filesystem::path& font, char32_t codepoint, int pixelSize);
+  /// The glyph of a code point at a pixel size in the font file, placed on first use, from its
+  /// bitmap made ahead when `prepared` has it, else rendered now. A code point the font lacks
+  /// shows the font's "?" (or nothing when that is missing too). Throws std::runtime_error when
+  /// the font file cannot be read.
+  const AtlasGlyph& glyph(const std::filesystem::path& font, char32_t codepoint, int pixelSize,
+                          PreparedGlyphs* prepared = nullptr);
   /// The GL texture of a page.
   GLuint pageTexture(int page) const { return pages_.at(std::size_t(page)).texture.name(); }
   /// Number of pages in use.

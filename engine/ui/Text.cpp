@@ -12,6 +12,11 @@
 
 namespace engine {
 
+void Text::invalidate() {
+  dirty_ = true;
+  if (UiSystem* ui = engine().system<UiSystem>()) ui->textChanged(*this);
+}
+
 void Text::setText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);

@@ -93,7 +93,8 @@ class Text final : public Graphic {
   GraphicKind kind() const override { return GraphicKind::Text; }
 
  private:
-  void invalidate() { dirty_ = true; }
+  // Marks the layout out of date and tells the UI system, which has the glyphs made ahead.
+  void invalidate();
   const Font& face(bool bold) const;
 
   std::string text_;

@@ -7,8 +7,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
+#include <unordered_set>
 
 namespace engine {
 
@@ -87,6 +91,34 @@ void UiSystem::processFrame() {
   if (input) input->applyPending();
   refreshCanvases();
   if (input) routePointers(*input);
+}
+
+void UiSystem::render() { prepareGlyphsOfChangedTexts(); }
+
+void UiSystem::textChanged(Text& text) { changedTexts_.emplace_back(text); }
+
+void UiSystem::prepareGlyphsOfChangedTexts() {
+  if (changedTexts_.empty()) return;
+  std::vector<GlyphKey> keys;
+  std::unordered_set<const Text*> seen;
+  for (const Ref<Text>& ref : changedTexts_) {
+    const Text* text = ref.get();
+    if (text == nullptr || !seen.insert(text).second || text->text().empty()) continue;
+    // The pixel size the draw list gives: font size x the element's scale on screen.
+    const Vec3 scale = text->sceneObject().transform().lossyScale();
+    const float pixelsPerUnit = (std::abs(scale.x) + std::abs(scale.y)) * 0.5f;
+    try {
+      for (const LaidOutGlyph& g : text->layout().glyphs) {
+        if (g.font == nullptr) continue;
+        const AskedGlyph asked{g.font, g.codepoint, GlyphKey::pixelSizeFor(g.size * pixelsPerUnit)};
+        if (askedGlyphs_.insert(asked).second) keys.push_back({g.font->path().string(), asked.codepoint, asked.pixelSize});
+      }
+    } catch (const std::exception&) {
+      // A text whose font is missing is reported where it is drawn.
+    }
+  }
+  changedTexts_.clear();
+  preparedGlyphs_.prepare(keys);
 }
 
 const Font& UiSystem::font(std::string_view name) {

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/MathTypes.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/PreparedGlyphs.h"
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -28,6 +30,7 @@ namespace engine {
 class Canvas;
 class Font;
 class Input;
+class Text;
 
 /// The UI layer's frame work: canvases, fonts, pointer events.
 class UiSystem final : public EngineSystem {
@@ -38,6 +41,9 @@ class UiSystem final : public EngineSystem {
 
   /// Frame step 1: applies the frame's input if not yet done, refreshes canvases, routes pointers.
   void beginFrame() override;
+  /// Before the renderer draws (the UI system is installed first): has the glyphs of the texts
+  /// changed since the last frame made on a worker while the 3D passes draw.
+  void render() override;
   /// Drops the pointer states (their targets are about to go).
   void sceneUnloading() override;
   /// Does this frame's pointer work unless it was done already (gestures call it first).
@@ -57,6 +63,12 @@ class UiSystem final : public EngineSystem {
   float dragThreshold() const { return dragThreshold_; }
   /// Sets the drag threshold in pixels.
   void setDragThreshold(float pixels) { dragThreshold_ = pixels; }
+
+  /// Notes a text whose string or settings changed (Text does this itself), so that its glyphs
+  /// are made ahead before the frame is drawn.
+  void textChanged(Text& text);
+  /// The glyphs made ahead, for the renderer's glyph atlas.
+  PreparedGlyphs& preparedGlyphs() const { return preparedGlyphs_; }
 
   /// Registers an enabled canvas (Canvas does this itself).
   void addCanvas(Canvas& canvas);
@@ -100,6 +112,7 @@ class UiSystem final : public EngineSystem {
   void drag(PointerState& state);
   void release(PointerState& state);
   PointerEvent eventFor(const PointerState& state) const;
+  void prepareGlyphsOfChangedTexts();
 
   Engine& engine_;
   std::vector<Ref<Canvas>> canvases_;
@@ -108,6 +121,21 @@ class UiSystem final : public EngineSystem {
   std::vector<Target> targets_;
   std::int64_t processedFrame_ = -1;
   float dragThreshold_ = 10;
+  // A glyph asked for ahead: its font, character and pixel size.
+  struct AskedGlyph {
+    const Font* font = nullptr;
+    char32_t codepoint = 0;
+    int pixelSize = 0;
+    friend bool operator==(const AskedGlyph&, const AskedGlyph&) = default;
+  };
+  struct AskedGlyphHash {
+    std::size_t operator()(const AskedGlyph& g) const {
+      return std::hash<const void*>{}(g.font) ^ (std::size_t(g.codepoint) * 0x9E3779B97F4A7C15ull) ^ std::size_t(g.pixelSize) << 1;
+    }
+  };
+  std::vector<Ref<Text>> changedTexts_;
+  std::unordered_set<AskedGlyph, AskedGlyphHash> askedGlyphs_;
+  mutable PreparedGlyphs preparedGlyphs_;
 };
 
 }  // namespace engine

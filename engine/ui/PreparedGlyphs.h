@@ -1,0 +1,80 @@
+// Glyph bitmaps rendered ahead on a worker thread. Rendering a glyph with FreeType costs tens of
+// microseconds; a frame that first shows a few hundred labels would pay it on the drawing
+// thread, just before the labels appear. The UI system asks for the glyphs of every text that
+// changed as soon as the next frame begins, and the renderer's glyph atlas takes the bitmaps
+// when it meets the glyphs, waiting for the worker only for glyphs it has not reached yet. The
+// atlas still places every glyph itself, in the order it meets them, so the atlas and the text
+// drawn from it are the same as without the worker.
+//
+// The worker has font faces of its own (a FreeType face is used by one thread only).
+#pragma once
+
+#include "engine/resources/GlyphRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+/// A glyph of a font file at a pixel size.
+struct GlyphKey {
+  /// Largest em size glyphs are rendered at, pixels.
+  static constexpr int kMaxPixelSize = 256;
+  /// The whole pixel size glyphs of an em size in pixels are rendered at.
+  static int pixelSizeFor(float pixels) { return std::clamp(int(std::lround(pixels)), 1, kMaxPixelSize); }
+
+  std::string font;        ///< font file path
+  char32_t codepoint = 0;  ///< the character
+  int pixelSize = 14;      ///< em size in pixels
+  friend auto operator<=>(const GlyphKey&, const GlyphKey&) = default;
+};
+
+/// The bitmap the atlas shows for a glyph: the character's, else the font's "?", else none.
+struct PreparedGlyph {
+  bool drawn = false;  ///< false when the font has neither the character nor "?"
+  GlyphBitmap bitmap;  ///< the bitmap, when drawn
+};
+
+/// The glyph's bitmap as the atlas shows it (see PreparedGlyph); throws what the rasterizer throws.
+PreparedGlyph renderShownGlyph(const GlyphRasterizer& face, char32_t codepoint, int pixelSize);
+
+/// Glyphs asked for ahead and rendered on a worker thread.
+class PreparedGlyphs {
+ public:
+  PreparedGlyphs() = default;
+  ~PreparedGlyphs();
+  PreparedGlyphs(const PreparedGlyphs&) = delete;
+  PreparedGlyphs& operator=(const PreparedGlyphs&) = delete;
+
+  /// Queues the glyphs not asked for before for rendering on the worker.
+  void prepare(const std::vector<GlyphKey>& keys);
+  /// The prepared glyph, once: waits while the worker has it queued; nullopt when it was never
+  /// asked for, was taken already, or could not be rendered (its font file unreadable).
+  std::optional<PreparedGlyph> take(const GlyphKey& key);
+
+ private:
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<GlyphKey> queue_;                  // waiting for the worker
+  std::set<GlyphKey> pending_;                  // queued or being rendered
+  std::set<GlyphKey> asked_;                    // ever queued
+  std::map<GlyphKey, PreparedGlyph> ready_;     // rendered, not taken yet
+  std::map<std::string, std::unique_ptr<GlyphRasterizer>> faces_;  // the worker's only
+  bool stopping_ = false;
+  std::thread worker_;  // started with the first request
+};
+
+}  // namespace engine
