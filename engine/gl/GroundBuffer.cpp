@@ -59,27 +59,9 @@ void GroundBuffer::make(const RenderTarget::Buffers& target, int width, int heig
   lent_ = target;
 }
 
-bool GroundBuffer::madeFor(const RenderTarget::Buffers& target, int width, int height) const {
-  return width == width_ && height == height_ && target.color == lent_.color && target.depthStencil == lent_.depthStencil;
-}
-
-void GroundBuffer::prepare(const RenderTarget::Buffers& target, int width, int height) {
-  if (madeFor(target, width, height)) return;
-  make(target, width, height);
-  const GLfloat zero[4] = {0, 0, 0, 0};
-  glBindFramebuffer(GL_FRAMEBUFFER, chunks_.name());
-  glViewport(0, 0, width, height);
-  glClearBufferfv(GL_COLOR, 0, zero);
-  glClearBufferfv(GL_COLOR, 1, zero);
-  glBindFramebuffer(GL_FRAMEBUFFER, shading_.name());
-  const GLfloat far = 1;
-  glDepthMask(GL_TRUE);
-  glClearBufferfv(GL_DEPTH, 0, &far);
-  glFlush();  // the clears start on the rasteriser's threads now
-}
-
 void GroundBuffer::bindForChunks(const RenderTarget::Buffers& target, int width, int height) {
-  if (!madeFor(target, width, height)) make(target, width, height);
+  if (width != width_ || height != height_ || target.color != lent_.color || target.depthStencil != lent_.depthStencil)
+    make(target, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, chunks_.name());
   glViewport(0, 0, width, height);
   const GLfloat noGround[4] = {0, 0, 0, 0};

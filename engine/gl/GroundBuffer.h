@@ -22,19 +22,12 @@ class GroundBuffer {
   /// means no ground) with `target`'s depth and stencil, `width` x `height` pixels. Made anew
   /// when the target's buffers or size change. Throws GlError when the driver cannot make it.
   void bindForChunks(const RenderTarget::Buffers& target, int width, int height);
-  /// Makes the buffer for `target` at `width` x `height` when it is not made for them yet, and
-  /// clears every buffer of its own. Called while the map loads, so that the driver allocates
-  /// and first touches the storage then (a software rasteriser clears on its own threads, beside
-  /// the main thread's loading work) rather than in the first frame that shows the ground.
-  /// Leaves the framebuffer binding to the caller. Throws GlError like bindForChunks.
-  void prepare(const RenderTarget::Buffers& target, int width, int height);
   /// Binds `target`'s colour with the buffer's own depth, cleared, for the shading passes.
   void bindForShading();
   /// Binds the two textures at their units (the active unit is left at 0).
   void bindTextures() const;
 
  private:
-  bool madeFor(const RenderTarget::Buffers& target, int width, int height) const;
   void make(const RenderTarget::Buffers& target, int width, int height);
 
   int width_ = 0, height_ = 0;

@@ -458,14 +458,6 @@ void TerrainPass::drawTerrain(const Terrain& terrain, const FrameView& view, boo
   glBindVertexArray(0);
 }
 
-// While the only terrain is hidden (its area loads behind the loading screen), the ground buffer
-// is made and cleared for the target, so that its storage costs the loading frames.
-void TerrainPass::prepareGroundBuffer(const FrameView& view) {
-  if (!shadesOncePerPixel(1, view)) return;
-  groundBuffer_.prepare(view.target->singleSampleBuffers(), view.targetWidth, view.targetHeight);
-  view.target->bind();
-}
-
 // Once per pixel when asked (or, unasked, on a software rasteriser), for one terrain drawn into
 // a target that lends its buffers.
 bool TerrainPass::shadesOncePerPixel(std::size_t terrains, const FrameView& view) const {
@@ -477,12 +469,8 @@ void TerrainPass::draw(const FrameView& view, DrawCounters& counters) {
   std::erase_if(copies_, [](const auto& entry) { return entry.second.data.expired(); });
   std::vector<Terrain*> terrains = engine_.findObjectsOfType<Terrain>(true);
   prepareHiddenTerrains(terrains);
-  const std::size_t shownAndHidden = terrains.size();
   std::erase_if(terrains, [](const Terrain* terrain) { return !terrain->isActiveAndEnabled(); });
-  if (terrains.empty()) {
-    if (shownAndHidden == 1) prepareGroundBuffer(view);
-    return;
-  }
+  if (terrains.empty()) return;
   const bool oncePerPixel = shadesOncePerPixel(terrains.size(), view);
   if (oncePerPixel) compileOncePerPixelPrograms();
   glEnable(GL_DEPTH_TEST);

@@ -10,7 +10,9 @@
 // weight near it (within the reach of the weights' cubic filter), so layers absent from a
 // chunk cost it nothing and the picture is the same as with every layer. Chunks with the same
 // layers are drawn with one call. Each copy is rebuilt only when the data's version counter
-// for it changes.
+// for it changes. While a terrain is hidden (its area loading behind the loading screen), its
+// mesh and its packed weights (TerrainSplat) are made on worker threads, so that its first draw
+// only hands them to the GPU.
 //
 // The ground is shaded either as its triangles are rasterised, or once per pixel from a ground
 // buffer (TerrainShaders.h tells why software rasterisers want that): the chunks write the
@@ -112,7 +114,6 @@ class TerrainPass final : public RenderPass {
   static void uploadReach(const SplatTexels& splat, GpuTerrain& gpu);
   void compileOncePerPixelPrograms();
   bool shadesOncePerPixel(std::size_t terrains, const FrameView& view) const;
-  void prepareGroundBuffer(const FrameView& view);
   void useGroundProgram(const ShaderProgram& program, std::uint8_t channels, const Terrain& terrain,
                         const FrameView& view, const GpuTerrain& gpu);
   void bindLayers(const ShaderProgram& program, const TerrainData& data, const GpuTerrain& gpu, std::uint8_t channels);

@@ -133,9 +133,6 @@ class TerrainShadingTest : public RenderFixture {
     return stepAndRead();
   }
 
-  /// Half as large again as the picture.
-  static void enlarge(OffscreenTarget& target) { target.resize(kPictureWidth * 3 / 2, kPictureHeight * 3 / 2); }
-
   static constexpr int kWeightCells = 48;
   static constexpr int kPictureWidth = 320;
   static constexpr int kPictureHeight = 200;
@@ -167,46 +164,46 @@ TEST_F(TerrainShadingTest, MultisampledTargetIsShadedForwardWithTheSameGround) {
   EXPECT_LE(d.mean, 1.5) << "largest " << d.largest << ", share " << d.share;
 }
 
-// A terrain hidden while its area loads has its weights packed on a worker thread and the ground
-// buffer made for the target meanwhile; shown, it draws the picture of a terrain shown at once
-// in the same state, also when its weights or the target changed while it was hidden.
+// A terrain hidden while its area loads has its weights packed on a worker thread meanwhile;
+// shown, it draws the picture of a terrain shown at once with the same weights, also when they
+// were painted anew while it was hidden or just before it showed.
 TEST_F(TerrainShadingTest, ATerrainShownAfterLoadingDrawsAsOneShownAtOnce) {
   struct Case {
     const char* name;
-    void (*whileHidden)(TerrainData& data, OffscreenTarget& target);  // between two hidden frames
-    void (*asShown)(TerrainData& data, OffscreenTarget& target);      // just before the first draw
+    void (*whileHidden)(TerrainData& data);  // between two hidden frames
+    void (*asShown)(TerrainData& data);      // just before the first draw
   };
-  const auto nothing = [](TerrainData&, OffscreenTarget&) {};
+  const auto nothing = [](TerrainData&) {};
   const Case cases[] = {
       {"unchanged", nothing, nothing},
-      {"repainted while hidden", [](TerrainData& data, OffscreenTarget&) { paint(data, 5); }, nothing},
-      {"repainted as it is shown", nothing, [](TerrainData& data, OffscreenTarget&) { paint(data, 5); }},
-      {"target resized while hidden", [](TerrainData&, OffscreenTarget& target) { enlarge(target); }, nothing},
-      {"target resized as it is shown", nothing, [](TerrainData&, OffscreenTarget& target) { enlarge(target); }},
+      {"repainted while hidden", [](TerrainData& data) { paint(data, 5); }, nothing},
+      {"repainted as it is shown", nothing, [](TerrainData& data) { paint(data, 5); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    // The final state, shown at once.
-    Terrain& shown = makeHillyScene();
-    renderer->options().shadeTerrainOncePerPixel = true;
-    c.whileHidden(*shown.terrainData(), *target);
-    c.asShown(*shown.terrainData(), *target);
-    const FramePixels expected = stepAndRead();
+  for (const bool oncePerPixel : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (oncePerPixel ? ", once per pixel" : ", forward"));
+      // The final state, shown at once.
+      Terrain& shown = makeHillyScene();
+      renderer->options().shadeTerrainOncePerPixel = oncePerPixel;
+      c.whileHidden(*shown.terrainData());
+      c.asShown(*shown.terrainData());
+      const FramePixels expected = stepAndRead();
 
-    Terrain& loading = makeHillyScene();
-    renderer->options().shadeTerrainOncePerPixel = true;
-    loading.setEnabled(false);
-    stepAndRead();
-    c.whileHidden(*loading.terrainData(), *target);
-    stepAndRead();
-    c.asShown(*loading.terrainData(), *target);
-    loading.setEnabled(true);
-    const FramePixels frame = stepAndRead();
-    ASSERT_EQ(frame.rgba.size(), expected.rgba.size());
-    EXPECT_TRUE(frame.rgba == expected.rgba);
-    if (HasFailure()) {
-      keep(expected);
-      keep(frame);
+      Terrain& loading = makeHillyScene();
+      renderer->options().shadeTerrainOncePerPixel = oncePerPixel;
+      loading.setEnabled(false);
+      stepAndRead();
+      c.whileHidden(*loading.terrainData());
+      stepAndRead();
+      c.asShown(*loading.terrainData());
+      loading.setEnabled(true);
+      const FramePixels frame = stepAndRead();
+      ASSERT_EQ(frame.rgba.size(), expected.rgba.size());
+      EXPECT_TRUE(frame.rgba == expected.rgba);
+      if (HasFailure()) {
+        keep(expected);
+        keep(frame);
+      }
     }
   }
 }
