@@ -4,9 +4,13 @@
 #include "engine/gl/GlObjects.h"
 #include "engine/gl/SdlLibrary.h"
 
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <thread>
 
 namespace engine::gl {
 namespace {
@@ -30,12 +34,46 @@ void requestContext(const SdlLibrary& sdl, bool alpha) {
   throw GlError("cannot open the window: " + what + ": " + reason);
 }
 
+// Loads the GL driver on a thread of its own while SDL's video starts: an EGL display without a
+// surface loads the same driver library that the window's GL context loads next (a library is
+// loaded once in a process), and that loading is the longest part of opening the window. The
+// display ends once the window has its context, unless it was in use before (EGL displays are
+// the process's: a headless context may have it); where EGL has no such display nothing is
+// loaded early.
+class DriverPreload {
+ public:
+  DriverPreload()
+      : thread_([this] {
+          const EGLDisplay display =
+              eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+          const bool inUse = display == EGL_NO_DISPLAY || eglQueryString(display, EGL_VERSION) != nullptr;
+          if (!inUse && eglInitialize(display, nullptr, nullptr)) initialized_ = display;
+        }) {}
+  ~DriverPreload() {
+    thread_.join();
+    if (initialized_ != EGL_NO_DISPLAY) eglTerminate(initialized_);
+  }
+  DriverPreload(const DriverPreload&) = delete;
+  DriverPreload& operator=(const DriverPreload&) = delete;
+
+ private:
+  EGLDisplay initialized_ = EGL_NO_DISPLAY;  // written by the thread, read after it joined
+  std::thread thread_;
+};
+
+bool hasSurfacelessDisplays() {
+  const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  return extensions != nullptr && std::string_view(extensions).find("EGL_MESA_platform_surfaceless") != std::string_view::npos;
+}
+
 }  // namespace
 
 int windowFrameSamples(int asked, bool softwareRasterizer) { return softwareRasterizer ? 1 : std::max(asked, 1); }
 
 SdlWindow::SdlWindow(const WindowOptions& options) : sdl_(&SdlLibrary::load()) {
   const SdlLibrary& sdl = *sdl_;
+  std::optional<DriverPreload> preload;
+  if (hasSurfacelessDisplays()) preload.emplace();
   if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw GlError(std::string("cannot open the window: SDL video does not start: ") + sdl.GetError());
   }
@@ -48,6 +86,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) : sdl_(&SdlLibrary::load()) {
     if (window_ != nullptr) sdl.DestroyWindow(window_);
     fail(sdl, "no window with an OpenGL 3.3 core context");
   }
+  preload.reset();
   sdl.GL_MakeCurrent(window_, context_);
   sdl.GL_SetSwapInterval(options.vsync ? 1 : 0);
   try {
