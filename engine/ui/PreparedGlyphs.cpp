@@ -27,7 +27,7 @@ void PreparedGlyphs::prepare(const std::vector<GlyphKey>& keys) {
     for (const GlyphKey& key : keys) {
       if (!asked_.insert(key).second) continue;
       queue_.push_back(key);
-      pending_.insert(key);
+      queued_.insert(key);
       added = true;
     }
     if (added && !worker_.joinable()) worker_ = std::thread([this] { work(); });
@@ -37,12 +37,18 @@ void PreparedGlyphs::prepare(const std::vector<GlyphKey>& keys) {
 
 std::optional<PreparedGlyph> PreparedGlyphs::take(const GlyphKey& key) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return !pending_.contains(key); });
+  if (queued_.erase(key) > 0) return std::nullopt;
+  changed_.wait(lock, [&] { return rendering_ != key; });
   const auto found = ready_.find(key);
   if (found == ready_.end()) return std::nullopt;
   PreparedGlyph glyph = std::move(found->second);
   ready_.erase(found);
   return glyph;
+}
+
+void PreparedGlyphs::wait() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return queued_.empty() && !rendering_; });
 }
 
 void PreparedGlyphs::work() {
@@ -52,6 +58,8 @@ void PreparedGlyphs::work() {
     if (stopping_) return;
     const GlyphKey key = queue_.front();
     queue_.pop_front();
+    if (queued_.erase(key) == 0) continue;  // taken back
+    rendering_ = key;
     lock.unlock();
     std::optional<PreparedGlyph> glyph;
     try {
@@ -63,7 +71,7 @@ void PreparedGlyphs::work() {
     }
     lock.lock();
     if (glyph) ready_.emplace(key, std::move(*glyph));
-    pending_.erase(key);
+    rendering_.reset();
     changed_.notify_all();
   }
 }

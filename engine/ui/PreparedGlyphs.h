@@ -1,10 +1,11 @@
 // Glyph bitmaps rendered ahead on a worker thread. Rendering a glyph with FreeType costs tens of
 // microseconds; a frame that first shows a few hundred labels would pay it on the drawing
 // thread, just before the labels appear. The UI system asks for the glyphs of every text that
-// changed as soon as the next frame begins, and the renderer's glyph atlas takes the bitmaps
-// when it meets the glyphs, waiting for the worker only for glyphs it has not reached yet. The
-// atlas still places every glyph itself, in the order it meets them, so the atlas and the text
-// drawn from it are the same as without the worker.
+// changed before the frame is drawn, and the renderer's glyph atlas takes the bitmaps when it
+// meets the glyphs. A glyph the worker has not started yet is taken back and rendered by the
+// atlas at once, so that a worker held up on a busy machine never holds up the frame. The atlas
+// still places every glyph itself, in the order it meets them, so the atlas and the text drawn
+// from it are the same as without the worker.
 //
 // The worker has font faces of its own (a FreeType face is used by one thread only).
 #pragma once
@@ -59,17 +60,21 @@ class PreparedGlyphs {
 
   /// Queues the glyphs not asked for before for rendering on the worker.
   void prepare(const std::vector<GlyphKey>& keys);
-  /// The prepared glyph, once: waits while the worker has it queued; nullopt when it was never
-  /// asked for, was taken already, or could not be rendered (its font file unreadable).
+  /// The prepared glyph, once, waiting while the worker renders it; nullopt when it was never
+  /// asked for, was taken already, could not be rendered (its font file unreadable) or was not
+  /// started yet (it is then left to the caller).
   std::optional<PreparedGlyph> take(const GlyphKey& key);
+  /// Waits until the worker has rendered every glyph queued.
+  void wait();
 
  private:
   void work();
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<GlyphKey> queue_;                  // waiting for the worker
-  std::set<GlyphKey> pending_;                  // queued or being rendered
+  std::deque<GlyphKey> queue_;                  // in the order asked for
+  std::set<GlyphKey> queued_;                   // waiting and not taken back
+  std::optional<GlyphKey> rendering_;           // on the worker now
   std::set<GlyphKey> asked_;                    // ever queued
   std::map<GlyphKey, PreparedGlyph> ready_;     // rendered, not taken yet
   std::map<std::string, std::unique_ptr<GlyphRasterizer>> faces_;  // the worker's only

@@ -1,7 +1,7 @@
 // Glyphs made ahead on a worker thread: the same bitmaps as rendered on the spot (the font's "?"
-// for a character it lacks), each handed over once, nothing for glyphs never asked for or whose
-// font cannot be read; and the UI system asks for the glyphs of every changed text, at the
-// pixel size its canvas draws them, before the frame is drawn.
+// for a character it lacks), each handed over once, nothing for glyphs never asked for, whose
+// font cannot be read or that the worker had not started; and the UI system asks for the glyphs
+// of every changed text, at the pixel size its canvas draws them, before the frame is drawn.
 #include "UiTestSupport.h"
 
 #include "engine/resources/FontLocator.h"
@@ -36,6 +36,7 @@ TEST(PreparedGlyphsTest, BitmapsMadeAheadAreTheOnesRenderedOnTheSpotAndComeOnce)
   for (const Case& c : cases) keys.push_back({sansFile(), c.codepoint, c.pixelSize});
   prepared.prepare(keys);
   prepared.prepare(keys);  // asking again queues nothing twice
+  prepared.wait();
   for (const Case& c : cases) {
     const std::optional<PreparedGlyph> glyph = prepared.take({sansFile(), c.codepoint, c.pixelSize});
     ASSERT_TRUE(glyph.has_value()) << std::uint32_t(c.codepoint);
@@ -46,9 +47,21 @@ TEST(PreparedGlyphsTest, BitmapsMadeAheadAreTheOnesRenderedOnTheSpotAndComeOnce)
   EXPECT_FALSE(prepared.take({sansFile(), U'B', 14})) << "never asked for";
 }
 
+TEST(PreparedGlyphsTest, AGlyphTakenBeforeTheWorkerStartsItIsLeftToTheCaller) {
+  PreparedGlyphs prepared;
+  std::vector<GlyphKey> keys;
+  for (int size = 8; size < 200; ++size) keys.push_back({sansFile(), U'W', size});
+  prepared.prepare(keys);
+  const std::optional<PreparedGlyph> last = prepared.take(keys.back());  // most likely not started
+  prepared.wait();
+  EXPECT_FALSE(prepared.take(keys.back())) << "rendered for nobody or handed over twice";
+  EXPECT_TRUE(!last || last->drawn);
+}
+
 TEST(PreparedGlyphsTest, AGlyphOfAnUnreadableFontIsLeftToTheCaller) {
   PreparedGlyphs prepared;
   prepared.prepare({{"no/such/font.ttf", U'A', 14}, {sansFile(), U'A', 14}});
+  prepared.wait();
   EXPECT_FALSE(prepared.take({"no/such/font.ttf", U'A', 14}));
   EXPECT_TRUE(prepared.take({sansFile(), U'A', 14}));  // the worker went on
 }
@@ -66,11 +79,13 @@ TEST_F(ChangedTextsTest, TheGlyphsOfAChangedTextAreMadeBeforeTheFrameIsDrawn) {
   EXPECT_FALSE(prepared.take({sansFile(), U'A', 24})) << "asked for before the frame";
 
   step();
+  prepared.wait();
   EXPECT_TRUE(prepared.take({sansFile(), U'A', 24}));
   EXPECT_TRUE(prepared.take({sansFile(), U'b', 24}));
 
   text.setText("Ac");  // only the new character is asked for
   step();
+  prepared.wait();
   EXPECT_TRUE(prepared.take({sansFile(), U'c', 24}));
   EXPECT_FALSE(prepared.take({sansFile(), U'A', 24}));
 }

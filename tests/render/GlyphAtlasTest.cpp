@@ -41,6 +41,7 @@ TEST(GlyphAtlasTest, GlyphsMadeAheadFillTheAtlasAsGlyphsRenderedOnTheSpot) {
   std::vector<GlyphKey> keys;
   for (auto it = lookups.rbegin(); it != lookups.rend(); it += 2) keys.push_back({it->font.string(), it->codepoint, it->pixelSize});
   prepared.prepare(keys);
+  prepared.wait();
 
   GlyphAtlas ahead, onTheSpot;
   for (const Lookup& l : lookups) {
