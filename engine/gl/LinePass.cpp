@@ -236,7 +236,8 @@ LinePass::Group& LinePass::groupFor(const Texture* texture) {
 
 void LinePass::rebuild(const std::vector<Line*>& lines, DrawCounters& counters) {
   for (Group& group : groups_) {
-    group.vertices.clear();
+    group.strokes.clear();
+    group.vertexCount = 0;
     group.u.clear();
     group.indices.clear();
     group.screenULines.clear();
@@ -247,9 +248,10 @@ void LinePass::rebuild(const std::vector<Line*>& lines, DrawCounters& counters) 
     shown_.push_back({Ref<Line>(line), line->geometryVersion()});
     const LineStroke& stroke = line->stroke();
     Group& group = groupFor(stroke.texture);
-    const auto base = std::uint32_t(group.vertices.size());
+    const auto base = std::uint32_t(group.vertexCount);
     if (stroke.screenU()) group.screenULines.push_back({line, base});
-    group.vertices.insert(group.vertices.end(), stroke.vertices.begin(), stroke.vertices.end());
+    group.strokes.push_back(&stroke);
+    group.vertexCount += stroke.vertices.size();
     group.u.insert(group.u.end(), stroke.u.begin(), stroke.u.end());
     for (const StrokePiece& piece : stroke.pieces)
       group.ranges.push_back({group.indices.size() + piece.firstIndex, GLsizei(piece.indexCount), piece.bounds, piece.reach});
@@ -261,8 +263,13 @@ void LinePass::rebuild(const std::vector<Line*>& lines, DrawCounters& counters) 
 void LinePass::upload(Group& group, DrawCounters& counters) {
   glBindVertexArray(group.vertexArray.name());
   glBindBuffer(GL_ARRAY_BUFFER, group.vertexBuffer.name());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(group.vertices.size() * sizeof(LineStrokeVertex)), group.vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(group.vertexCount * sizeof(LineStrokeVertex)), nullptr, GL_STATIC_DRAW);
+  GLintptr offset = 0;
+  for (const LineStroke* stroke : group.strokes) {
+    const auto bytes = GLsizeiptr(stroke->vertices.size() * sizeof(LineStrokeVertex));
+    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, stroke->vertices.data());
+    offset += bytes;
+  }
   glBindBuffer(GL_ARRAY_BUFFER, group.uBuffer.name());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(group.u.size() * sizeof(Vec2)), group.u.data(),
                group.screenULines.empty() ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);

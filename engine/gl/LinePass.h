@@ -66,7 +66,10 @@ class LinePass final : public RenderPass {
   };
   struct Group {
     const Texture* texture = nullptr;
-    std::vector<LineStrokeVertex> vertices;  // what the buffers hold
+    // The strokes whose vertices the vertex buffer holds, in order (read at the upload only:
+    // copied from each stroke straight into the buffer, not merged on the CPU first).
+    std::vector<const LineStroke*> strokes;
+    std::size_t vertexCount = 0;
     std::vector<Vec2> u;
     std::vector<std::uint32_t> indices;
     std::vector<ScreenULine> screenULines;
