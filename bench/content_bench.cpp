@@ -21,6 +21,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/gl/TerrainPass.h"
+#include "engine/gl/TerrainSplat.h"
 #include "engine/lines/Line.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/UiServices.h"
@@ -202,6 +204,25 @@ void content_phase_terrain_weights(benchmark::State& state) {
   });
 }
 BENCHMARK(content_phase_terrain_weights)->Unit(benchmark::kMillisecond);
+
+// The built area's weights packed for the GPU (the splat texture, each cell's reach and the
+// chunks' channels): what the terrain pass makes on a worker thread while the area loads.
+void terrain_weights_packed_bundled(benchmark::State& state) {
+  BuiltArea area;
+  if (!area.ready()) return state.SkipWithError("the area was not built");
+  const engine::TerrainData& data = *area.preparedJob()->terrainData;
+  using engine::gl::TerrainPass;
+  const engine::gl::TerrainMesh mesh =
+      engine::gl::TerrainMesh::build(data, TerrainPass::kChunkCells, 4, TerrainPass::kLevelCells);
+  std::vector<engine::Bounds> bounds;
+  for (const auto& chunk : mesh.chunks) bounds.push_back(chunk.bounds);
+  for (auto _ : state) {
+    const auto splat = engine::gl::SplatTexels::pack(data.alphamapResolution(), data.alphamapLayers(),
+                                                     data.alphamapWeights(), TerrainPass::kMaxLayers);
+    benchmark::DoNotOptimize(engine::gl::ChunkChannels::find(splat, data.size(), bounds));
+  }
+}
+BENCHMARK(terrain_weights_packed_bundled)->Unit(benchmark::kMillisecond);
 
 void content_phase_lines(benchmark::State& state) {
   runPhase(state, [](UpdateSlopesAndLiftsJob& job) {
