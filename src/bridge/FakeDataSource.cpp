@@ -52,6 +52,13 @@ std::string readWholeFile(const std::filesystem::path& path) {
 // The first file of the folder (in name order) whose name matches the pattern.
 std::optional<std::filesystem::path> firstMatch(const std::filesystem::path& folder, const std::string& pattern) {
   std::error_code error;
+  // A plain name (no wildcard, no folder part) matches only itself: one look-up instead of
+  // listing the folder, which the viewer's first frame would do for each of its five files.
+  if (pattern.find_first_of("*?/\\") == std::string::npos) {
+    const std::filesystem::path only = folder / pattern;
+    if (std::filesystem::is_regular_file(only, error)) return only;
+    return std::nullopt;
+  }
   std::optional<std::filesystem::path> first;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     if (!it->is_regular_file(error) || !matchesPattern(it->path().filename().string(), pattern)) continue;

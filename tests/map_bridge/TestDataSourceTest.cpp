@@ -105,6 +105,13 @@ TEST_F(TestDataSourceTest, AFileNamePatternTakesTheFirstMatchingFileInNameOrder)
   EXPECT_EQ(FakeDataSource::getAreaFile("*.json"), "A");
   EXPECT_EQ(FakeDataSource::getAreaFile("?.txt"), "T");
   EXPECT_EQ(FakeDataSource::getAreaFile("c*"), "");
+  // A plain name is the file of that name; a folder part never leads out of the folder.
+  EXPECT_EQ(FakeDataSource::getAreaFile("b.json"), "B");
+  EXPECT_EQ(FakeDataSource::getAreaFile("c.json"), "");
+  EXPECT_EQ(FakeDataSource::getAreaFile(""), "");
+  EXPECT_EQ(FakeDataSource::getAreaFile("."), "");
+  std::ofstream(root_ / "Editor" / "outside.json", std::ios::binary) << "O";
+  EXPECT_EQ(FakeDataSource::getAreaFile("../outside.json"), "");
 }
 
 TEST_F(TestDataSourceTest, TheCommandSlotAnswersOnceThenTheEmptyText) {
