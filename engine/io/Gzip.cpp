@@ -46,7 +46,9 @@ void inflateMember(std::span<const std::uint8_t> data, std::span<std::uint8_t> o
   if (data.size() > std::numeric_limits<std::uint32_t>::max() || out.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw GzipError("gzip data of 4 GiB or more is not accepted");
   }
-  const auto state = std::make_unique<inflate_state>();  // tens of kilobytes of tables
+  // 85 kB of tables that the inflater fills before it reads them: not zeroed first, which
+  // would cost about a microsecond per member (hundreds of small point lists per area).
+  const auto state = std::make_unique_for_overwrite<inflate_state>();
   isal_inflate_init(state.get());
   state->crc_flag = ISAL_GZIP;
   state->next_in = const_cast<std::uint8_t*>(data.data());  // the inflater's input pointer is not const
