@@ -317,17 +317,40 @@ constexpr std::size_t fieldCount() {
   return count;
 }
 
+/// The declared field names of a record, in the order of the field list, with their lengths
+/// known at compile time.
+template <class T>
+constexpr std::array<std::string_view, fieldCount<T>()> fieldNames() {
+  std::array<std::string_view, fieldCount<T>()> names{};
+  std::size_t index = 0;
+  skimapRecordFields(static_cast<const T*>(nullptr), [&](const char* name, auto) { names[index++] = name; });
+  return names;
+}
+
 /// Reads the declared fields of a record from an object, in the order of the field list; other
 /// keys are never looked at. Of a key given twice, the last counts.
+/// True when no two declared fields of a record share a key.
+template <class T>
+constexpr bool uniqueFieldNames() {
+  constexpr std::array names = fieldNames<T>();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t j = i + 1; j < names.size(); ++j)
+      if (names[i] == names[j]) return false;
+  return true;
+}
+
 template <class T>
 void readRecord(JsonIn in, const JsonPath& path, T& out) {
-  std::array<JsonIn, fieldCount<T>()> values{};  // each field's value in the text, absent at first
+  static constexpr std::array names = fieldNames<T>();
+  static_assert(uniqueFieldNames<T>(), "a record declares two fields with the same key");
+  std::array<JsonIn, names.size()> values{};  // each field's value in the text, absent at first
   in.forEachMember(path, [&](std::string_view key, JsonIn value) {
-    std::size_t index = 0;
-    skimapRecordFields(static_cast<const T*>(nullptr), [&](const char* name, auto) {
-      if (key == name) values[index] = value;
-      ++index;
-    });
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      if (key == names[index]) {
+        values[index] = value;
+        return;  // field names are unique
+      }
+    }
   });
   std::size_t index = 0;
   skimapRecordFields(static_cast<const T*>(nullptr), [&](const char* key, auto member) {
