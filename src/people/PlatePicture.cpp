@@ -25,7 +25,9 @@ engine::Texture roundPicture(const engine::Texture& picture) {
       // pixels on the rim are partly covered: inside the alpha stays, outside it is 0, and
       // neither needs the rounding. The colour stays everywhere, for the filtering at the rim.
       const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      std::copy(from, from + 3, to);
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
       if (coverage >= 1.0f) {
         to[3] = from[3];
       } else if (coverage > 0.0f) {
