@@ -90,9 +90,12 @@ SdlWindow::SdlWindow(const WindowOptions& options) : sdl_(&SdlLibrary::load()) {
   sdl.GL_MakeCurrent(window_, context_);
   sdl.GL_SetSwapInterval(options.vsync ? 1 : 0);
   try {
-    frame_ = std::make_unique<OffscreenTarget>(width(), height(),
-                                               windowFrameSamples(options.samples, isSoftwareRasterizer()));
+    const bool software = isSoftwareRasterizer();
+    frame_ = std::make_unique<OffscreenTarget>(width(), height(), windowFrameSamples(options.samples, software));
+    if (software) copy_.emplace();
   } catch (...) {
+    copy_.reset();
+    frame_.reset();
     sdl.GL_DeleteContext(context_);
     sdl.DestroyWindow(window_);
     sdl.QuitSubSystem(SDL_INIT_VIDEO);
@@ -101,7 +104,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) : sdl_(&SdlLibrary::load()) {
 }
 
 SdlWindow::~SdlWindow() {
-  frame_.reset();  // its GL objects go while the context is current
+  copy_.reset();  // their GL objects go while the context is current
+  frame_.reset();
   sdl_->GL_DeleteContext(context_);
   sdl_->DestroyWindow(window_);
   sdl_->QuitSubSystem(SDL_INIT_VIDEO);
@@ -136,10 +140,15 @@ void SdlWindow::present() {
 }
 
 void SdlWindow::showFrame() {
+  // A frame not yet fitted to a resized drawable is shown at its own size, from the lower left.
+  if (copy_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    copy_->draw(frame_->singleSampleBuffers().color, frame_->width(), frame_->height());
+    return;
+  }
   frame_->resolve();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->readFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  // A frame not yet fitted to a resized drawable is shown at its own size, from the lower left.
   glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, frame_->width(), frame_->height(),
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -8,13 +8,17 @@
 // window's own buffers cannot be lent to passes that draw through framebuffers of their own.
 // So the window's surface has one sample; the frame has one sample a pixel on software
 // rasterisers and the asked samples (resolved when shown) on GPUs, which keeps their
-// anti-aliasing.
+// anti-aliasing. On software rasterisers the frame is copied into the window by a draw of a
+// program of its own rather than a blit (see FrameCopy), which starts the first frame shown
+// earlier; GPUs keep the blit, which also resolves their multisampling.
 #pragma once
 
+#include "engine/gl/FrameCopy.h"
 #include "engine/gl/OffscreenTarget.h"
 #include "engine/gl/RenderTarget.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -82,6 +86,7 @@ class SdlWindow final : public RenderTarget {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   std::unique_ptr<OffscreenTarget> frame_;
+  std::optional<FrameCopy> copy_;  // draws the frame into the window on software rasterisers
 };
 
 }  // namespace engine::gl

@@ -14,14 +14,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiServices.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace engine::gl::testing {
 namespace {
 
-/// A sky with a green square in the middle, drawn into a target.
-FramePixels drawInto(RenderTarget& target, bool readBeforePresent) {
+/// A sky with a green square, in the middle or at `square` (canvas pixels), drawn into a target.
+FramePixels drawInto(RenderTarget& target, bool readBeforePresent, std::optional<Vec2> square = {}) {
   Engine engine({.screenWidth = target.width(), .screenHeight = target.height(), .dpi = 160,
                  .clock = std::make_shared<ManualClock>()});
   installUi(engine);
@@ -34,10 +36,11 @@ FramePixels drawInto(RenderTarget& target, bool readBeforePresent) {
   SceneObject& canvas = engine.createObject("Canvas");
   canvas.addComponent<RectTransform>();
   canvas.addComponent<Canvas>();
-  SceneObject& square = canvas.createChild("Square");
-  square.addComponent<RectTransform>().setSize({40, 40});
-  square.transform().setPosition({target.width() / 2.0f, target.height() / 2.0f, 0});
-  square.addComponent<Image>().setColor(Color::fromBytes(20, 200, 60));
+  SceneObject& squareObject = canvas.createChild("Square");
+  squareObject.addComponent<RectTransform>().setSize({40, 40});
+  const Vec2 at = square.value_or(Vec2{target.width() / 2.0f, target.height() / 2.0f});
+  squareObject.transform().setPosition({at.x, at.y, 0});
+  squareObject.addComponent<Image>().setColor(Color::fromBytes(20, 200, 60));
   engine.step(1.0 / 60);
   EXPECT_TRUE(renderer.stats().drewFrame);
   FramePixels frame = target.readPixels();
@@ -98,6 +101,36 @@ TEST(WindowTest, WindowShowsItsFrameAsDrawnAndKeepsItAfterTheSwap) {
     window.swap();
     // The frame, unlike a swapped back buffer, still holds the picture for a screenshot.
     EXPECT_EQ(window.readPixels().rgba, drawn.rgba);
+  }
+  headless.makeCurrent();
+}
+
+/// The frame's rows in the opposite order.
+FramePixels flipped(const FramePixels& frame) {
+  FramePixels out = frame;
+  const std::size_t row = std::size_t(frame.width) * 4;
+  for (int y = 0; y < frame.height; ++y) {
+    std::copy_n(frame.rgba.begin() + std::ptrdiff_t(y * row), row,
+                out.rgba.begin() + std::ptrdiff_t((frame.height - 1 - y) * row));
+  }
+  return out;
+}
+
+TEST(WindowTest, WindowPictureIsTheFrameRowForRowAndTheNextFrameDrawsTheSame) {
+  HeadlessContext& headless = sharedContext();
+  {
+    SdlWindow window = smallWindow();
+    // A square off the middle, so that a picture upside down differs from it.
+    const FramePixels drawn = drawInto(window, true, Vec2{30, 25});
+    ASSERT_NE(rgbBytes(flipped(drawn)), rgbBytes(drawn));
+    window.showFrame();
+    EXPECT_EQ(rgbBytes(backBuffer(window)), rgbBytes(drawn));
+    window.swap();
+    // The copy leaves the GL state as it found it: the next frame is drawn as the first was.
+    const FramePixels next = drawInto(window, true, Vec2{30, 25});
+    EXPECT_EQ(next.rgba, drawn.rgba);
+    window.showFrame();
+    EXPECT_EQ(rgbBytes(backBuffer(window)), rgbBytes(drawn));
   }
   headless.makeCurrent();
 }
