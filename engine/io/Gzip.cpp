@@ -1,9 +1,8 @@
-// gzip decompression with ISA-L's inflate (whole buffer, size known from the checked trailer;
-// about a third faster than libdeflate on the elevation payload) and compression with zlib's
-// gzip wrapper.
+// gzip decompression with libdeflate (whole buffer, size known from the checked trailer)
+// and compression with zlib's gzip wrapper.
 #include "engine/io/Gzip.h"
 
-#include <isa-l/igzip_lib.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <limits>
@@ -16,6 +15,10 @@ namespace {
 constexpr std::size_t kHeaderBytes = 10;   // magic, method, flags, time, extra flags, OS
 constexpr std::size_t kTrailerBytes = 8;   // CRC-32, ISIZE
 constexpr std::size_t kMaxDeflateRatio = 1032;
+
+struct DecompressorDeleter {
+  void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
 
 std::uint32_t readLittleEndian32(const std::uint8_t* bytes) {
   return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
@@ -40,34 +43,27 @@ std::size_t checkedClaimedSize(std::span<const std::uint8_t> data, std::size_t m
   return claimed;
 }
 
-// Inflates the member into `out`, which has exactly the size its checked trailer claims. The
-// inflater reads the header, inflates and checks the trailer's CRC-32 and size.
+// Inflates the member into `out`, which has exactly the size its checked trailer claims.
 void inflateMember(std::span<const std::uint8_t> data, std::span<std::uint8_t> out) {
-  if (data.size() > std::numeric_limits<std::uint32_t>::max() || out.size() > std::numeric_limits<std::uint32_t>::max()) {
-    throw GzipError("gzip data of 4 GiB or more is not accepted");
+  const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
+  if (!decompressor) throw std::bad_alloc();
+  std::size_t consumed = 0;
+  // Without an "actual size" out-parameter libdeflate insists on exactly `out.size()` bytes:
+  // fewer is SHORT_OUTPUT, more is INSUFFICIENT_SPACE.
+  const libdeflate_result result = libdeflate_gzip_decompress_ex(decompressor.get(), data.data(), data.size(),
+                                                                 out.data(), out.size(), &consumed, nullptr);
+  switch (result) {
+    case LIBDEFLATE_SUCCESS:
+      break;
+    case LIBDEFLATE_SHORT_OUTPUT:
+      throw GzipError("gzip stream is shorter than the " + std::to_string(out.size()) + " bytes its trailer claims");
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+      throw GzipError("gzip stream is longer than the " + std::to_string(out.size()) + " bytes its trailer claims");
+    default:
+      throw GzipError("corrupt or truncated gzip data (header, deflate data or checksum)");
   }
-  // 85 kB of tables that the inflater fills before it reads them: not zeroed first, which
-  // would cost about a microsecond per member (hundreds of small point lists per area).
-  const auto state = std::make_unique_for_overwrite<inflate_state>();
-  isal_inflate_init(state.get());
-  state->crc_flag = ISAL_GZIP;
-  state->next_in = const_cast<std::uint8_t*>(data.data());  // the inflater's input pointer is not const
-  state->avail_in = static_cast<std::uint32_t>(data.size());
-  state->next_out = out.data();
-  state->avail_out = static_cast<std::uint32_t>(out.size());
-  const int result = isal_inflate_stateless(state.get());
-  if (result == ISAL_OUT_OVERFLOW) {
-    throw GzipError("gzip stream is longer than the " + std::to_string(out.size()) + " bytes its trailer claims");
-  }
-  // A complete stream of fewer bytes also fails the trailer's size check; the shortfall says more.
-  if (state->block_state == ISAL_BLOCK_FINISH && state->total_out != out.size()) {
-    throw GzipError("gzip stream is shorter than the " + std::to_string(out.size()) + " bytes its trailer claims");
-  }
-  if (result != ISAL_DECOMP_OK || state->total_out != out.size()) {
-    throw GzipError("corrupt or truncated gzip data (header, deflate data or checksum)");
-  }
-  if (state->avail_in != 0) {
-    throw GzipError(std::to_string(state->avail_in) +
+  if (consumed != data.size()) {
+    throw GzipError(std::to_string(data.size() - consumed) +
                     " bytes follow the gzip member (concatenated members are not accepted)");
   }
 }

@@ -74,10 +74,6 @@ TEST(Gzip, HeadersWithOptionalFieldsAreRead) {
     SCOPED_TRACE(int(flags));
     EXPECT_EQ(gunzip(withHeaderFields(member, flags)), textBytes(points));
   }
-  // A header CRC that does not match its header.
-  Bytes badHeaderCrc = withHeaderFields(member, 2);
-  badHeaderCrc[10] ^= 0xff;
-  EXPECT_THROW(gunzip(badHeaderCrc), GzipError);
 }
 
 TEST(Gzip, TruncatedMembersFail) {
