@@ -1,6 +1,7 @@
 // Loading SDL2 by its shared-object name and looking up the functions of SdlLibrary.
 #include "engine/gl/SdlLibrary.h"
 
+#include "engine/core/LibrarySymbols.h"
 #include "engine/gl/GlObjects.h"
 
 #include <dlfcn.h>
@@ -18,13 +19,6 @@ struct Loaded {
   std::string error;  // empty once loaded
 };
 
-template <class Function>
-bool find(void* library, const char* name, Function& function, std::string& error) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  if (function == nullptr) error = std::string(kLibraryName) + " has no " + name;
-  return function != nullptr;
-}
-
 Loaded loadOnce() {
   Loaded loaded;
   void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
@@ -34,7 +28,9 @@ Loaded loadOnce() {
     return loaded;
   }
   SdlLibrary& f = loaded.functions;
-  const auto has = [&](const char* symbol, auto& function) { return find(library, symbol, function, loaded.error); };
+  const auto has = [&](const char* symbol, auto& function) {
+    return findLibrarySymbol(library, kLibraryName, symbol, function, loaded.error);
+  };
   has("SDL_InitSubSystem", f.InitSubSystem) && has("SDL_QuitSubSystem", f.QuitSubSystem) &&
       has("SDL_GetError", f.GetError) && has("SDL_CreateWindow", f.CreateWindow) &&
       has("SDL_DestroyWindow", f.DestroyWindow) && has("SDL_GetWindowSize", f.GetWindowSize) &&

@@ -1,6 +1,8 @@
 // Loading libcurl by its shared-object name and looking up the functions of CurlLibrary.
 #include "engine/io/CurlLibrary.h"
 
+#include "engine/core/LibrarySymbols.h"
+
 #include <dlfcn.h>
 
 namespace engine {
@@ -8,13 +10,6 @@ namespace {
 
 // The name of libcurl's ABI (version 4), unchanged since 2006.
 constexpr const char* kLibraryName = "libcurl.so.4";
-
-template <class Function>
-bool find(void* library, const char* libraryName, const char* name, Function& function, std::string& error) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  if (function == nullptr) error = std::string(libraryName) + " has no " + name;
-  return function != nullptr;
-}
 
 }  // namespace
 
@@ -27,7 +22,9 @@ std::optional<CurlLibrary> CurlLibrary::open(const char* name, std::string& erro
   }
   CurlLibrary f;
   decltype(&::curl_global_init) globalInit = nullptr;
-  const auto has = [&](const char* symbol, auto& function) { return find(library, name, symbol, function, error); };
+  const auto has = [&](const char* symbol, auto& function) {
+    return findLibrarySymbol(library, name, symbol, function, error);
+  };
   const bool found = has("curl_global_init", globalInit) && has("curl_easy_init", f.easy_init) &&
                      has("curl_easy_setopt", f.easy_setopt) && has("curl_easy_getinfo", f.easy_getinfo) &&
                      has("curl_easy_cleanup", f.easy_cleanup) && has("curl_easy_strerror", f.easy_strerror) &&

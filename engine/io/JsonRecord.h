@@ -327,8 +327,6 @@ constexpr std::array<std::string_view, fieldCount<T>()> fieldNames() {
   return names;
 }
 
-/// Reads the declared fields of a record from an object, in the order of the field list; other
-/// keys are never looked at. Of a key given twice, the last counts.
 /// True when no two declared fields of a record share a key.
 template <class T>
 constexpr bool uniqueFieldNames() {
@@ -339,6 +337,8 @@ constexpr bool uniqueFieldNames() {
   return true;
 }
 
+/// Reads the declared fields of a record from an object, in the order of the field list; other
+/// keys are never looked at. Of a key given twice, the last counts.
 template <class T>
 void readRecord(JsonIn in, const JsonPath& path, T& out) {
   static constexpr std::array names = fieldNames<T>();
