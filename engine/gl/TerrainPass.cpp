@@ -85,6 +85,22 @@ void retire(std::future<T>&& future, std::vector<std::future<T>>& retired) {
   if (future.valid() && !isReady(future)) retired.push_back(std::move(future));
 }
 
+// Drops the tasks of terrains that are gone (held only by their task), keeping each future until
+// its task is done, and forgets retired tasks that have finished.
+template <typename Pending, typename T>
+void dropTasksOfGoneTerrains(std::map<const TerrainData*, Pending>& pending, std::future<T> Pending::*task,
+                             std::vector<std::future<T>>& retired) {
+  for (auto entry = pending.begin(); entry != pending.end();) {
+    if (entry->second.data.use_count() != 1) {
+      ++entry;
+      continue;
+    }
+    retire(std::move(entry->second.*task), retired);
+    entry = pending.erase(entry);
+  }
+  std::erase_if(retired, [](const auto& future) { return isReady(future); });
+}
+
 template <typename T>
 std::shared_future<T> readyFuture(T value) {
   std::promise<T> promise;
@@ -100,15 +116,8 @@ std::shared_future<T> readyFuture(T value) {
 // the weights are read from a block that edits replace rather than change. A newer version
 // than the one made is made again (or at the draw).
 void TerrainPass::prepareHiddenTerrains(const std::vector<Terrain*>& terrains) {
-  const auto onlyHeldHere = [](const auto& entry) { return entry.second.data.use_count() == 1; };
-  for (auto& [data, pending] : pendingMeshes_)
-    if (pending.data.use_count() == 1) retire(std::move(pending.mesh), retiredMeshes_);
-  for (auto& [data, pending] : pendingSplats_)
-    if (pending.data.use_count() == 1) retire(std::move(pending.prepared), retiredSplats_);
-  std::erase_if(pendingMeshes_, onlyHeldHere);
-  std::erase_if(pendingSplats_, onlyHeldHere);
-  std::erase_if(retiredMeshes_, [](const auto& future) { return isReady(future); });
-  std::erase_if(retiredSplats_, [](const auto& future) { return isReady(future); });
+  dropTasksOfGoneTerrains(pendingMeshes_, &PendingMesh::mesh, retiredMeshes_);
+  dropTasksOfGoneTerrains(pendingSplats_, &PendingSplat::prepared, retiredSplats_);
   for (const Terrain* terrain : terrains) {
     const std::shared_ptr<TerrainData>& data = terrain->terrainData();
     if (!data || terrain->isActiveAndEnabled()) continue;
